@@ -8,8 +8,8 @@
 #include "platform/Form.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/LinuxFindApi.h"
 
 namespace sw::bench {
 
@@ -63,7 +63,7 @@ struct FixedScreen : IScreen {
 };
 
 struct NoRegistry : IRegistry {
-  long RegDeleteKey(HKEY, const std::string&) override { return 1; }
+  long DeleteKey(RegRoot, const std::string&) override { return 1; }
 };
 
 // Main wired to the real file system and finder; every prompt chooses `folder` (ending with '/').
@@ -71,8 +71,8 @@ struct BenchRig {
   explicit BenchRig(const std::string& folder);
 
   QuietUi ui;
-  PosixFileSystem fs;
-  PosixFindApi find;
+  LinuxFileSystem fs;
+  LinuxFindApi find;
   NoRegistry registry;
   QuietForm form;
   FixedScreen screen;

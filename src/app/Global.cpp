@@ -8,6 +8,6 @@ void CenterForm(IForm& form, const IScreen& screen) {
   form.Move(left, top);
 }
 
-long OpenURL(IShell& shell, const std::string& address) { return shell.ShellExecute(address); }
+long OpenURL(IShell& shell, const std::string& address) { return shell.OpenDocument(address); }
 
 }  // namespace sw::Global

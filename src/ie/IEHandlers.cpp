@@ -14,7 +14,7 @@ const std::string kErrorCaption = "Error!";
 }  // namespace
 
 void Main::cmdKillIE_Click() {
-  HKEY root = HKEY_CURRENT_USER;
+  RegRoot root = kHkeyCurrentUser;
   std::string path = kTypedUrlsKey;
   RegAPI::DeleteRegKey(svc_.ui, svc_.registry, root, path);
 }

@@ -4,9 +4,9 @@
 
 namespace sw::RegAPI {
 
-void DeleteRegKey(IUi& ui, IRegistry& registry, HKEY& hKey, std::string& strPath) {
+void DeleteRegKey(IUi& ui, IRegistry& registry, RegRoot& hKey, std::string& strPath) {
   try {
-    if (registry.RegDeleteKey(hKey, strPath) == 0) {
+    if (registry.DeleteKey(hKey, strPath) == 0) {
       ui.ShowMessage("Successful!  Please restart Internet Explorer.  The history will be killed.",
                      mb::kOkOnly, std::string("Successful!"));
     } else {

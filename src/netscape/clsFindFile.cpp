@@ -46,8 +46,8 @@ std::string clsFindFile::Find(const std::string& strFile, bool blnShowError) {
     }
     CloseFind();
   }
-  const FindHandle handle = findApi_.FindFirstFile(strFile, mudtFindData);
-  if (handle == INVALID_HANDLE_VALUE) {
+  const FindHandle handle = findApi_.FirstEntry(strFile, mudtFindData);
+  if (handle == kInvalidFindHandle) {
     if (blnShowError) {
       ui_.ShowMessage(strFile + " could not be found!", mb::kWarning);
       return "";
@@ -62,7 +62,7 @@ std::string clsFindFile::Find(const std::string& strFile, bool blnShowError) {
 
 std::string clsFindFile::FindNext() {
   if (mlngFindHandle == 0) return "";
-  if (!findApi_.FindNextFile(mlngFindHandle, mudtFindData)) {
+  if (!findApi_.NextEntry(mlngFindHandle, mudtFindData)) {
     CloseFind();
     return "";
   }
@@ -89,31 +89,31 @@ std::string clsFindFile::GetLastWriteDate(double& datDate, double& datTime) {
 }
 
 void clsFindFile::CloseFind() {
-  findApi_.FindClose(mlngFindHandle);
+  findApi_.CloseSearch(mlngFindHandle);
   mlngFindHandle = 0;
 }
 
-const WIN32_FIND_DATA& clsFindFile::Details() const {
+const FindData& clsFindFile::Details() const {
   // An entry gone since the listing keeps what the listing told: its name and kind, times unset.
   if (mlngFindHandle != 0 && !mblnDetailsRead) {
-    findApi_.FindFileDetails(mlngFindHandle, mudtFindData);
+    findApi_.EntryDetails(mlngFindHandle, mudtFindData);
     mblnDetailsRead = true;
   }
   return mudtFindData;
 }
 
-SYSTEMTIME clsFindFile::FileTimeToParts(const FILETIME& fileTime) {
-  FILETIME local;
-  SYSTEMTIME parts;
-  findApi_.FileTimeToLocalFileTime(fileTime, local);
-  findApi_.FileTimeToSystemTime(local, parts);
+SystemTime clsFindFile::FileTimeToParts(const FileTime& fileTime) {
+  FileTime local;
+  SystemTime parts;
+  findApi_.ToLocalFileTime(fileTime, local);
+  findApi_.ToSystemTime(local, parts);
   return parts;
 }
 
-std::string clsFindFile::FormatTime(const FILETIME& fileTime, double& datDate, double& datTime) {
+std::string clsFindFile::FormatTime(const FileTime& fileTime, double& datDate, double& datTime) {
   if (mlngFindHandle == 0) return "";
   if (fileTime.dwHighDateTime == 0) return mstrUnknownDateText;
-  const SYSTEMTIME t = FileTimeToParts(fileTime);
+  const SystemTime t = FileTimeToParts(fileTime);
   datDate = DateSerial(t.wYear, t.wMonth, t.wDay);
   datTime = TimeSerial(t.wHour, t.wMinute, t.wSecond);
   // Before 30 December 1899 the day counts down while the time of day still runs forward.

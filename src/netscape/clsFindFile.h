@@ -64,9 +64,9 @@ class clsFindFile {
  private:
   void CloseFind();
   // The current entry's record with its attributes, times and sizes, asked for once an entry.
-  const WIN32_FIND_DATA& Details() const;
-  SYSTEMTIME FileTimeToParts(const FILETIME& fileTime);
-  std::string FormatTime(const FILETIME& fileTime, double& datDate, double& datTime);
+  const FindData& Details() const;
+  SystemTime FileTimeToParts(const FileTime& fileTime);
+  std::string FormatTime(const FileTime& fileTime, double& datDate, double& datTime);
 
   IFindApi& findApi_;
   IUi& ui_;
@@ -75,7 +75,7 @@ class clsFindFile {
   std::optional<std::string> mstrDateFormat;
   std::string mstrUnknownDateText = "Unknown";
   // The record of the current entry; its details are read when first asked for.
-  mutable WIN32_FIND_DATA mudtFindData;
+  mutable FindData mudtFindData;
   mutable bool mblnDetailsRead = false;
 };
 

@@ -18,12 +18,12 @@ inline constexpr std::uint32_t kCompressed = 2048;
 }  // namespace attr
 
 // 100-nanosecond intervals since 1 January 1601 (UTC, unless converted to local time).
-struct FILETIME {
+struct FileTime {
   std::uint32_t dwLowDateTime = 0;
   std::uint32_t dwHighDateTime = 0;
 };
 
-struct SYSTEMTIME {
+struct SystemTime {
   std::uint16_t wYear = 0;
   std::uint16_t wMonth = 0;
   std::uint16_t wDayOfWeek = 0;
@@ -36,12 +36,12 @@ struct SYSTEMTIME {
 
 // The directory entry that a search delivered last. A listing gives the name and the kind of each
 // entry at once; what it takes a further look at the entry to know (the other attribute bits, the
-// times and the size) may come later, from FindFileDetails.
-struct WIN32_FIND_DATA {
+// times and the size) may come later, from EntryDetails.
+struct FindData {
   std::uint32_t dwFileAttributes = 0;
-  FILETIME ftCreationTime;
-  FILETIME ftLastAccessTime;
-  FILETIME ftLastWriteTime;
+  FileTime ftCreationTime;
+  FileTime ftLastAccessTime;
+  FileTime ftLastWriteTime;
   std::uint32_t nFileSizeHigh = 0;
   std::uint32_t nFileSizeLow = 0;
   std::uint32_t dwReserved0 = 0;
@@ -51,7 +51,7 @@ struct WIN32_FIND_DATA {
 };
 
 using FindHandle = std::intptr_t;
-inline constexpr FindHandle INVALID_HANDLE_VALUE = -1;
+inline constexpr FindHandle kInvalidFindHandle = -1;
 
 // The platform's directory search and time conversions. Handles are never 0.
 class IFindApi {
@@ -59,20 +59,20 @@ class IFindApi {
   virtual ~IFindApi() = default;
 
   // Starts a listing of the entries that match the path or pattern and fills the record with the
-  // first; INVALID_HANDLE_VALUE when nothing matches or the path is not valid. The record holds
+  // first; kInvalidFindHandle when nothing matches or the path is not valid. The record holds
   // the names and, of the attributes, the directory and reparse-point bits; the other fields may
-  // be left at zero until FindFileDetails fills them.
-  virtual FindHandle FindFirstFile(const std::string& fileName, WIN32_FIND_DATA& findData) = 0;
-  // Fills the record with the next entry, as FindFirstFile does; false when none is left or the
+  // be left at zero until EntryDetails fills them.
+  virtual FindHandle FirstEntry(const std::string& fileName, FindData& findData) = 0;
+  // Fills the record with the next entry, as FirstEntry does; false when none is left or the
   // call fails.
-  virtual bool FindNextFile(FindHandle handle, WIN32_FIND_DATA& findData) = 0;
+  virtual bool NextEntry(FindHandle handle, FindData& findData) = 0;
   // Completes the record of the entry that the search delivered last: all its attributes, times
   // and sizes. False, with the record left as it was, when the entry cannot be looked at any more
   // (gone since the listing) or the handle is not open.
-  virtual bool FindFileDetails(FindHandle handle, WIN32_FIND_DATA& findData) = 0;
-  virtual bool FindClose(FindHandle handle) = 0;
-  virtual bool FileTimeToLocalFileTime(const FILETIME& utc, FILETIME& local) = 0;
-  virtual bool FileTimeToSystemTime(const FILETIME& time, SYSTEMTIME& systemTime) = 0;
+  virtual bool EntryDetails(FindHandle handle, FindData& findData) = 0;
+  virtual bool CloseSearch(FindHandle handle) = 0;
+  virtual bool ToLocalFileTime(const FileTime& utc, FileTime& local) = 0;
+  virtual bool ToSystemTime(const FileTime& time, SystemTime& systemTime) = 0;
 
   // A listing scope lets one walk of a tree read each directory once. While a scope is open, a
   // search for one exact name in a directory that was listed whole ("*.*" or "*") earlier in the

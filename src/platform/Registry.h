@@ -5,8 +5,8 @@
 
 namespace sw {
 
-using HKEY = std::uint32_t;
-inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
+using RegRoot = std::uint32_t;
+inline constexpr RegRoot kHkeyCurrentUser = 0x80000001u;
 
 // The registry, as far as the program needs it.
 class IRegistry {
@@ -14,7 +14,7 @@ class IRegistry {
   virtual ~IRegistry() = default;
   // Deletes the key (and its subkeys) below the root; 0 when deleted, non-zero when refused.
   // Key names match without regard to case.
-  virtual long RegDeleteKey(HKEY root, const std::string& subKey) = 0;
+  virtual long DeleteKey(RegRoot root, const std::string& subKey) = 0;
 };
 
 }  // namespace sw

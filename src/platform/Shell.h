@@ -9,7 +9,7 @@ class IShell {
  public:
   virtual ~IShell() = default;
   // Above 32 on success, 32 or less on failure (the shell's error value).
-  virtual long ShellExecute(const std::string& file) = 0;
+  virtual long OpenDocument(const std::string& file) = 0;
 };
 
 }  // namespace sw

@@ -5,7 +5,7 @@
 
 namespace sw::view {
 
-long QtShell::ShellExecute(const std::string& file) {
+long QtShell::OpenDocument(const std::string& file) {
   // An address stays as it is; a local path becomes a file: URL.
   const QUrl url = QUrl::fromUserInput(QString::fromStdString(file));
   if (!url.isValid()) return kFileNotFound;

@@ -12,7 +12,7 @@ class QtShell : public IShell {
   static constexpr long kFileNotFound = 2;
 
   // kOpened when the desktop took it, kFileNotFound when nothing could open it.
-  long ShellExecute(const std::string& file) override;
+  long OpenDocument(const std::string& file) override;
 };
 
 }  // namespace sw::view

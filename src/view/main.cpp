@@ -5,8 +5,8 @@
 
 #include "app/Main.h"
 #include "app/frmAbout.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/LinuxFindApi.h"
 #include "platform/wine/WinePrefix.h"
 #include "platform/wine/WineRegistry.h"
 #include "view/AboutDialog.h"
@@ -28,8 +28,8 @@ int main(int argc, char* argv[]) {
   sw::view::InitAppearance();
   QApplication::setWindowIcon(sw::view::ProgramIcon());
 
-  sw::PosixFileSystem fs;
-  sw::PosixFindApi find;
+  sw::LinuxFileSystem fs;
+  sw::LinuxFindApi find;
   sw::WineRegistry registry;
   sw::view::QtUi ui;
   sw::view::QtSaveDialog cdlg(&sw::wine::ResolveDosPath);

@@ -3,7 +3,7 @@
 namespace sw::test {
 
 Harness::Harness(IFileSystem* fileSystem)
-    : fs(fileSystem ? *fileSystem : posixFs),
+    : fs(fileSystem ? *fileSystem : linuxFs),
       main(MainServices{ui, fs, find, registry, form, screen, cdlg, cdlg2, nullptr}) {}
 
 std::vector<Event> Harness::Dialogs() const { return MessagesAndPrompts(log); }

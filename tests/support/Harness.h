@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/Main.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/LinuxFindApi.h"
 #include "support/Scripted.h"
 
 namespace sw::test {
@@ -16,9 +16,9 @@ struct Harness {
 
   std::vector<Event> log;
   ScriptedUi ui{&log};
-  PosixFileSystem posixFs;
+  LinuxFileSystem linuxFs;
   IFileSystem& fs;
-  PosixFindApi find;
+  LinuxFindApi find;
   FakeRegistry registry;
   FakeForm form{&log};
   FakeScreen screen;

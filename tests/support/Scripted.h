@@ -106,16 +106,16 @@ struct FakeScreen : IScreen {
 };
 
 struct FakeRegistry : IRegistry {
-  long RegDeleteKey(HKEY root, const std::string& subKey) override {
+  long DeleteKey(RegRoot root, const std::string& subKey) override {
     calls.push_back({root, subKey});
     return result;
   }
   long result = 0;
-  std::vector<std::pair<HKEY, std::string>> calls;
+  std::vector<std::pair<RegRoot, std::string>> calls;
 };
 
 struct FakeShell : IShell {
-  long ShellExecute(const std::string& file) override {
+  long OpenDocument(const std::string& file) override {
     opened.push_back(file);
     return result;
   }

@@ -91,14 +91,14 @@ class TestQtUi : public QObject {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("swtest", &catcher, "open");
     sw::view::QtShell shell;
-    QCOMPARE(shell.ShellExecute("swtest://example/page?a=1&b=2"), 33L);
+    QCOMPARE(shell.OpenDocument("swtest://example/page?a=1&b=2"), 33L);
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl("swtest://example/page?a=1&b=2")});
     QDesktopServices::unsetUrlHandler("swtest");
   }
 
   void shellReportsWhatCannotBeOpened() {
     sw::view::QtShell shell;
-    QCOMPARE(shell.ShellExecute(""), 2L);
+    QCOMPARE(shell.OpenDocument(""), 2L);
   }
 };
 

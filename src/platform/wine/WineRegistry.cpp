@@ -57,8 +57,8 @@ long DeleteInFile(const std::string& prefix, const std::string& subKey) {
 WineRegistry::WineRegistry(std::string prefix, std::optional<std::string> wineProgram)
     : prefix_(std::move(prefix)), wine_(std::move(wineProgram)) {}
 
-long WineRegistry::RegDeleteKey(HKEY root, const std::string& subKey) {
-  if (root != HKEY_CURRENT_USER) return kErrorInvalidHandle;
+long WineRegistry::DeleteKey(RegRoot root, const std::string& subKey) {
+  if (root != kHkeyCurrentUser) return kErrorInvalidHandle;
   if (!IsKeyPath(subKey)) return kErrorInvalidParameter;
 
   std::optional<std::string> prefix = prefix_;

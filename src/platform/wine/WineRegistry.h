@@ -25,7 +25,7 @@ class WineRegistry : public IRegistry {
   // that is empty, holds an empty component or a NUL; no prefix directory or no user.reg in it;
   // Wine's "reg delete" failing; without Wine, no such key or a user.reg that cannot be read or
   // replaced.
-  long RegDeleteKey(HKEY root, const std::string& subKey) override;
+  long DeleteKey(RegRoot root, const std::string& subKey) override;
 
  private:
   std::string prefix_;

@@ -123,7 +123,7 @@ TEST(IeCombinedRun, CacheStepReusesTheCookieStepsDirectoryWithoutAskingAgain) {
   h.main.cmdKillIEAll_Click();
   EXPECT_EQ(h.cdlg2.setOrder.size(), 5u) << "one prompt only";
   EXPECT_EQ(h.registry.calls.size(), 1u);
-  EXPECT_EQ(h.registry.calls[0].first, HKEY_CURRENT_USER);
+  EXPECT_EQ(h.registry.calls[0].first, kHkeyCurrentUser);
   EXPECT_EQ(h.registry.calls[0].second, "Software\\Microsoft\\Internet Explorer\\TypedURLs");
 }
 
@@ -155,7 +155,7 @@ TEST(IeCache, EachSingleStepPromptsAgain) {
 // Deletion refused by the system: the step does not catch it, shows no success, and the top level
 // reports it and ends the program.
 TEST(IeCache, RefusedDeletionGoesToTheTopLevel) {
-  struct RefusingDeletes : PosixFileSystem {
+  struct RefusingDeletes : LinuxFileSystem {
     void DeleteFiles(const std::string& pattern) override {
       throw RunTimeError(err::kPermissionDenied, kAppTitle, "Permission denied: " + pattern);
     }

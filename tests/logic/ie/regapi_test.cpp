@@ -8,7 +8,7 @@ namespace sw::test {
 namespace {
 
 struct ThrowingRegistry : IRegistry {
-  long RegDeleteKey(HKEY, const std::string&) override {
+  long DeleteKey(RegRoot, const std::string&) override {
     throw RunTimeError(5, "RegAPI", "Invalid procedure call or argument");
   }
 };
@@ -28,11 +28,11 @@ TEST(DeleteRegKey, ReportsEachOutcomeWithOkOnlyAndNoIcon) {
     ScriptedUi ui(&log);
     FakeRegistry reg;
     reg.result = c.result;
-    HKEY root = HKEY_CURRENT_USER;
+    RegRoot root = kHkeyCurrentUser;
     std::string path = "Software\\X";
     RegAPI::DeleteRegKey(ui, reg, root, path);
     EXPECT_EQ(log, std::vector<Event>{c.shown}) << c.result;
-    EXPECT_EQ(root, HKEY_CURRENT_USER);
+    EXPECT_EQ(root, kHkeyCurrentUser);
     EXPECT_EQ(path, "Software\\X");
   }
 }
@@ -41,7 +41,7 @@ TEST(DeleteRegKey, ARunTimeFailureInsideShowsItsDescriptionUnderTheAppTitle) {
   std::vector<Event> log;
   ScriptedUi ui(&log);
   ThrowingRegistry reg;
-  HKEY root = HKEY_CURRENT_USER;
+  RegRoot root = kHkeyCurrentUser;
   std::string path = "Software\\X";
   EXPECT_NO_THROW(RegAPI::DeleteRegKey(ui, reg, root, path));
   EXPECT_EQ(log, std::vector<Event>{Message("Invalid procedure call or argument", 0)});

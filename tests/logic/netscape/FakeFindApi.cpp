@@ -10,22 +10,22 @@ using namespace std::chrono;
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
 constexpr sys_days kFileTimeEpoch = sys_days(year(1601) / January / 1);
 
-std::int64_t Ticks(const FILETIME& t) {
+std::int64_t Ticks(const FileTime& t) {
   return static_cast<std::int64_t>((std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime);
 }
 
-FILETIME FromTicks(std::int64_t ticks) {
+FileTime FromTicks(std::int64_t ticks) {
   const auto u = static_cast<std::uint64_t>(ticks);
-  return FILETIME{static_cast<std::uint32_t>(u), static_cast<std::uint32_t>(u >> 32)};
+  return FileTime{static_cast<std::uint32_t>(u), static_cast<std::uint32_t>(u >> 32)};
 }
 
 }  // namespace
 
-FindHandle FakeFindApi::FindFirstFile(const std::string& fileName, WIN32_FIND_DATA& findData) {
+FindHandle FakeFindApi::FirstEntry(const std::string& fileName, FindData& findData) {
   searched.push_back(fileName);
   if (const auto failure = failures.find(fileName); failure != failures.end()) failure->second();
   const auto it = listings.find(fileName);
-  if (it == listings.end() || it->second.empty()) return INVALID_HANDLE_VALUE;
+  if (it == listings.end() || it->second.empty()) return kInvalidFindHandle;
   const FindHandle handle = nextHandle_++;
   positions_[handle] = Position{&it->second, 1};
   open.insert(handle);
@@ -33,7 +33,7 @@ FindHandle FakeFindApi::FindFirstFile(const std::string& fileName, WIN32_FIND_DA
   return handle;
 }
 
-bool FakeFindApi::FindNextFile(FindHandle handle, WIN32_FIND_DATA& findData) {
+bool FakeFindApi::NextEntry(FindHandle handle, FindData& findData) {
   const auto it = positions_.find(handle);
   if (it == positions_.end() || !open.count(handle)) return false;
   Position& p = it->second;
@@ -42,38 +42,38 @@ bool FakeFindApi::FindNextFile(FindHandle handle, WIN32_FIND_DATA& findData) {
   return true;
 }
 
-bool FakeFindApi::FindFileDetails(FindHandle handle, WIN32_FIND_DATA& findData) {
+bool FakeFindApi::EntryDetails(FindHandle handle, FindData& findData) {
   const auto it = positions_.find(handle);
   if (it == positions_.end() || !open.count(handle)) return false;
-  const WIN32_FIND_DATA& entry = (*it->second.entries)[it->second.next - 1];
+  const FindData& entry = (*it->second.entries)[it->second.next - 1];
   detailed.push_back(entry.cFileName);
   if (gone.count(entry.cFileName)) return false;
   findData = entry;
   return true;
 }
 
-void FakeFindApi::Deliver(const WIN32_FIND_DATA& entry, WIN32_FIND_DATA& findData) const {
+void FakeFindApi::Deliver(const FindData& entry, FindData& findData) const {
   if (!basicRecords) {
     findData = entry;
     return;
   }
-  findData = WIN32_FIND_DATA{};
+  findData = FindData{};
   findData.dwFileAttributes = entry.dwFileAttributes & (attr::kDirectory | attr::kReparsePoint);
   findData.cFileName = entry.cFileName;
   findData.cAlternateFileName = entry.cAlternateFileName;
 }
 
-bool FakeFindApi::FindClose(FindHandle handle) {
+bool FakeFindApi::CloseSearch(FindHandle handle) {
   closed.push_back(handle);
   return open.erase(handle) == 1;
 }
 
-bool FakeFindApi::FileTimeToLocalFileTime(const FILETIME& utc, FILETIME& local) {
+bool FakeFindApi::ToLocalFileTime(const FileTime& utc, FileTime& local) {
   local = FromTicks(Ticks(utc) + localOffsetSeconds * kTicksPerSecond);
   return true;
 }
 
-bool FakeFindApi::FileTimeToSystemTime(const FILETIME& time, SYSTEMTIME& st) {
+bool FakeFindApi::ToSystemTime(const FileTime& time, SystemTime& st) {
   const std::int64_t ticks = Ticks(time);
   const std::int64_t secs = ticks / kTicksPerSecond;
   const sys_days day = kFileTimeEpoch + days(secs / 86400);
@@ -90,16 +90,16 @@ bool FakeFindApi::FileTimeToSystemTime(const FILETIME& time, SYSTEMTIME& st) {
   return true;
 }
 
-WIN32_FIND_DATA Entry(const std::string& name, std::uint32_t attributes,
+FindData Entry(const std::string& name, std::uint32_t attributes,
                       const std::string& shortName) {
-  WIN32_FIND_DATA data;
+  FindData data;
   data.dwFileAttributes = attributes;
   data.cFileName = name;
   data.cAlternateFileName = shortName;
   return data;
 }
 
-FILETIME UtcFileTime(int y, int m, int d, int hour, int minute, int second, int millisecond) {
+FileTime UtcFileTime(int y, int m, int d, int hour, int minute, int second, int millisecond) {
   const sys_days day =
       sys_days(year(y) / month(static_cast<unsigned>(m)) / static_cast<unsigned>(d));
   const std::int64_t secs =

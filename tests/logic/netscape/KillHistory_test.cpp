@@ -2,8 +2,8 @@
 
 #include "logic/netscape/NetscapeRig.h"
 #include "platform/RunTimeError.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/LinuxFindApi.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -30,8 +30,8 @@ class KillHistoryTest : public ::testing::Test {
   }
 
   TempTree tree;
-  PosixFileSystem files;
-  PosixFindApi find;
+  LinuxFileSystem files;
+  LinuxFindApi find;
   NetscapeRig rig{files, find};
 };
 

@@ -29,7 +29,7 @@ class ProfileSearchFailureTest : public ::testing::TestWithParam<FailureCase> {}
 TEST_P(ProfileSearchFailureTest, GoesOnAndReportsTheLastFailure) {
   const FailureCase& c = GetParam();
   FakeFindApi find;
-  const WIN32_FIND_DATA dot = Entry(".", attr::kDirectory), dotdot = Entry("..", attr::kDirectory);
+  const FindData dot = Entry(".", attr::kDirectory), dotdot = Entry("..", attr::kDirectory);
   find.listings["R/*.*"] = {dot, dotdot, Entry("A", attr::kDirectory),
                             Entry("B", attr::kDirectory)};
   find.listings["R/A/*.*"] = {dot, dotdot};

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "logic/netscape/NetscapeRig.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/LinuxFindApi.h"
 #include "support/MainTestAccess.h"
 #include "support/TempTree.h"
 
@@ -33,8 +33,8 @@ class ProfileSearchTest : public ::testing::Test {
 
   TempTree tree;
   const std::string R = tree.Dir();
-  PosixFileSystem files;
-  PosixFindApi find;
+  LinuxFileSystem files;
+  LinuxFindApi find;
   NetscapeRig rig{files, find};
 };
 

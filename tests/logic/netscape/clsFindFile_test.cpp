@@ -163,7 +163,7 @@ TEST_F(FindFileTest, NormalAttributeIs128BeforeAnySearch) {
 // Each date member formats its own time stamp in local time; milliseconds are dropped.
 TEST_F(FindFileTest, DateMembersGiveLocalTimeInTheDefaultPattern) {
   api.localOffsetSeconds = 2 * 3600;
-  WIN32_FIND_DATA e = Entry("p");
+  FindData e = Entry("p");
   e.ftCreationTime = UtcFileTime(1998, 7, 3, 12, 5, 9, 123);
   e.ftLastAccessTime = UtcFileTime(1998, 7, 3, 22, 0, 0);  // next local day, midnight
   e.ftLastWriteTime = UtcFileTime(2000, 2, 29, 9, 30, 59, 999);
@@ -185,8 +185,8 @@ TEST_F(FindFileTest, DateMembersGiveLocalTimeInTheDefaultPattern) {
 }
 
 TEST_F(FindFileTest, UnsetTimeStampGivesTheUnknownTextAndLeavesTheDatesAlone) {
-  WIN32_FIND_DATA e = Entry("u");
-  e.ftCreationTime = FILETIME{0xFFFFFFFFu, 0};  // the low half is not looked at
+  FindData e = Entry("u");
+  e.ftCreationTime = FileTime{0xFFFFFFFFu, 0};  // the low half is not looked at
   api.listings["u"] = {e};
   ASSERT_EQ(finder.Find("u", false), "u");
   double date = 12.0, time = 0.5;
@@ -202,7 +202,7 @@ TEST_F(FindFileTest, UnsetTimeStampGivesTheUnknownTextAndLeavesTheDatesAlone) {
 // costs no look at the entry, every other member looks once per entry.
 TEST_F(FindFileTest, DetailsAreReadOnceAnEntryAndOnlyWhenAskedFor) {
   api.basicRecords = true;
-  WIN32_FIND_DATA stamped = Entry("stamped", attr::kReadOnly | attr::kArchive);
+  FindData stamped = Entry("stamped", attr::kReadOnly | attr::kArchive);
   stamped.ftLastWriteTime = UtcFileTime(1998, 7, 3, 12, 5, 9);
   api.listings["m/*.*"] = {Entry("sub", attr::kDirectory | attr::kHidden), stamped,
                            Entry("link", attr::kReparsePoint | attr::kArchive)};
@@ -227,7 +227,7 @@ TEST_F(FindFileTest, DetailsAreReadOnceAnEntryAndOnlyWhenAskedFor) {
 
 TEST_F(FindFileTest, AnEntryGoneSinceTheListingKeepsWhatTheListingTold) {
   api.basicRecords = true;
-  WIN32_FIND_DATA old = Entry("old", attr::kDirectory | attr::kReadOnly);
+  FindData old = Entry("old", attr::kDirectory | attr::kReadOnly);
   old.ftCreationTime = UtcFileTime(1998, 7, 3, 12, 0, 0);
   api.listings["n/*.*"] = {old};
   api.gone = {"old"};

@@ -11,16 +11,16 @@
 
 namespace sw::test {
 
-// Every name a search delivers, in order; empty when FindFirstFile finds nothing.
+// Every name a search delivers, in order; empty when FirstEntry finds nothing.
 inline std::vector<std::string> FindNames(IFindApi& api, const std::string& pattern) {
   std::vector<std::string> names;
-  WIN32_FIND_DATA data;
-  const FindHandle handle = api.FindFirstFile(pattern, data);
-  if (handle == INVALID_HANDLE_VALUE) return names;
+  FindData data;
+  const FindHandle handle = api.FirstEntry(pattern, data);
+  if (handle == kInvalidFindHandle) return names;
   do {
     names.push_back(data.cFileName);
-  } while (api.FindNextFile(handle, data));
-  EXPECT_TRUE(api.FindClose(handle));
+  } while (api.NextEntry(handle, data));
+  EXPECT_TRUE(api.CloseSearch(handle));
   return names;
 }
 

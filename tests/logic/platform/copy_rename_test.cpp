@@ -5,7 +5,7 @@
 #include <string>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/posix/PosixFileSystem.h"
+#include "platform/linux/LinuxFileSystem.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 class CopyRename : public ::testing::Test {
  protected:
   TempTree tree_;
-  PosixFileSystem files_;
+  LinuxFileSystem files_;
   std::string Path(const std::string& relative) const { return tree_.Dir() + relative; }
 };
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFindApi.h"
-#include "platform/posix/WinPath.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/LinuxFindApi.h"
+#include "platform/common/NameRules.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -58,8 +58,8 @@ class DeepTree : public ::testing::Test {
 };
 
 TEST_F(DeepTree, PathsBeyondPathMaxAreListedReadAndDeleted) {
-  PosixFindApi finder;
-  PosixFileSystem files;
+  LinuxFindApi finder;
+  LinuxFileSystem files;
   EXPECT_EQ(FindNames(finder, path_ + "*.*"), (std::vector<std::string>{".", "..", "prefs.js"}));
   EXPECT_TRUE(files.PathExists(path_ + "PREFS.JS"));
   files.OpenTextFile(path_ + "prefs.js", OpenMode::Input, 1);
@@ -72,7 +72,7 @@ TEST_F(DeepTree, PathsBeyondPathMaxAreListedReadAndDeleted) {
 TEST_F(DeepTree, ComponentsOfAnotherCaseResolveAtAnyDepth) {
   std::string other = path_;
   other.replace(tree_.Dir().size() + 1500 * (kLevel.size() + 1), kLevel.size(), "LEVEL");
-  PosixFindApi finder;
+  LinuxFindApi finder;
   EXPECT_EQ(FindNames(finder, other + "prefs.*"), (std::vector<std::string>{"prefs.js"}));
 }
 
@@ -90,11 +90,11 @@ TEST(LargeDirectory, HundredThousandEntriesAreListedInOrderAndDeleted) {
     close(fd);
   }
   close(dir);
-  PosixFindApi finder;
+  LinuxFindApi finder;
   const std::vector<std::string> names = FindNames(finder, tree.Dir() + "Cache/*.*");
   ASSERT_EQ(names.size(), static_cast<size_t>(kCount + 2));
-  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), posix::NameLess));
-  PosixFileSystem files;
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), sw::NameLess));
+  LinuxFileSystem files;
   files.DeleteFiles(tree.Dir() + "Cache/*.*");
   EXPECT_EQ(FindNames(finder, tree.Dir() + "Cache/*.*"), (std::vector<std::string>{".", ".."}));
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/LinuxFindApi.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -32,18 +32,18 @@ TEST(Descriptors, NoOperationLeavesOneOpen) {
   fs::create_directory_symlink(tree.Path("elsewhere"), tree.Path("p/Linked"));
   ASSERT_EQ(mkfifo(tree.Path("p/fifo").c_str(), 0600), 0);
   const std::string d = tree.Dir() + "p/";
-  PosixFileSystem files;
-  PosixFindApi finder;
+  LinuxFileSystem files;
+  LinuxFindApi finder;
   const size_t before = OpenDescriptors();
 
-  WIN32_FIND_DATA data;
-  const FindHandle open = finder.FindFirstFile(d + "*.*", data);
-  ASSERT_NE(open, INVALID_HANDLE_VALUE);
+  FindData data;
+  const FindHandle open = finder.FirstEntry(d + "*.*", data);
+  ASSERT_NE(open, kInvalidFindHandle);
   EXPECT_EQ(OpenDescriptors(), before);
   FindNames(finder, d + "Linked/*.*");
   FindNames(finder, d + "missing/*.*");
   FindNames(finder, d + "PREFS.JS");
-  finder.FindClose(open);
+  finder.CloseSearch(open);
   files.PathExists(d + "Cache");
   files.AnyFileMatches(d + "Cache/*.*");
   files.DeleteFiles(d + "Cache/*.*");
@@ -72,7 +72,7 @@ TEST(Descriptors, AListingScopeHoldsABoundedNumberAndReleasesThemAtItsEnd) {
   std::string deepest = "d";
   for (int level = 0; level < 100; ++level) deepest += "/level";
   tree.File(deepest + "/prefs.js");
-  PosixFindApi finder;
+  LinuxFindApi finder;
   const size_t before = OpenDescriptors();
   size_t most = before;
   {

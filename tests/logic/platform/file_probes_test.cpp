@@ -5,8 +5,8 @@
 #include <string>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/LinuxFindApi.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 class FileProbes : public ::testing::Test {
  protected:
   TempTree tree_;
-  PosixFileSystem files_;
+  LinuxFileSystem files_;
   std::string Dir() const { return tree_.Dir(); }
   // What a "*.*" search of the directory delivers.
   std::vector<std::string> FindNamesOf(const std::string& dir) {
-    PosixFindApi finder;
+    LinuxFindApi finder;
     return FindNames(finder, Dir() + dir + "/*.*");
   }
 };
@@ -102,7 +102,7 @@ TEST_F(FileProbes, ListedDirectoryThatIsALinkListsAsEmpty) {
   tree_.File("elsewhere/precious.txt", "kept");
   tree_.Mkdir("Windows");
   fs::create_directory_symlink(tree_.Path("elsewhere"), tree_.Path("Windows/Cache"));
-  PosixFindApi finder;
+  LinuxFindApi finder;
   EXPECT_TRUE(files_.PathExists(Dir() + "Windows/Cache"));
   EXPECT_FALSE(files_.AnyFileMatches(Dir() + "Windows/Cache/*.*"));
   EXPECT_FALSE(files_.PathExists(Dir() + "Windows/Cache/precious.txt"));

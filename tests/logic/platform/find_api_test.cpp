@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFindApi.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -18,11 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::uint64_t Ticks(const FILETIME& t) {
+std::uint64_t Ticks(const FileTime& t) {
   return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
 }
-FILETIME FromTicks(std::uint64_t v) {
-  return FILETIME{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)};
+FileTime FromTicks(std::uint64_t v) {
+  return FileTime{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)};
 }
 // 1998-07-03 14:05:09.250 UTC as a file time (seconds since 1970 plus the 1601 offset).
 constexpr std::uint64_t kKnownInstant = (899474709ULL + 11644473600ULL) * 10000000ULL + 2500000ULL;
@@ -30,15 +30,15 @@ constexpr std::uint64_t kKnownInstant = (899474709ULL + 11644473600ULL) * 100000
 class FindApi : public ::testing::Test {
  protected:
   TempTree tree_;
-  PosixFindApi api_;
+  LinuxFindApi api_;
 
   // The record that a lookup of the entry delivers, with its details.
-  WIN32_FIND_DATA Record(const std::string& relative) {
-    WIN32_FIND_DATA data;
-    const FindHandle handle = api_.FindFirstFile(tree_.Dir() + relative, data);
-    EXPECT_NE(handle, INVALID_HANDLE_VALUE) << relative;
-    EXPECT_TRUE(api_.FindFileDetails(handle, data)) << relative;
-    api_.FindClose(handle);
+  FindData Record(const std::string& relative) {
+    FindData data;
+    const FindHandle handle = api_.FirstEntry(tree_.Dir() + relative, data);
+    EXPECT_NE(handle, kInvalidFindHandle) << relative;
+    EXPECT_TRUE(api_.EntryDetails(handle, data)) << relative;
+    api_.CloseSearch(handle);
     return data;
   }
 };
@@ -69,7 +69,7 @@ TEST_F(FindApi, AttributesOfFilesDirectoriesAndLinks) {
         Case{"dirlink", attr::kReparsePoint | attr::kArchive}, Case{".", attr::kDirectory}}) {
     EXPECT_EQ(Record(std::string("d/") + c.name).dwFileAttributes, c.attributes) << c.name;
   }
-  const WIN32_FIND_DATA plain = Record("d/plain.txt");
+  const FindData plain = Record("d/plain.txt");
   EXPECT_EQ(plain.nFileSizeLow, 5u);
   EXPECT_EQ(plain.nFileSizeHigh, 0u);
   EXPECT_EQ(plain.cAlternateFileName, "");
@@ -81,38 +81,38 @@ TEST_F(FindApi, AttributesOfFilesDirectoriesAndLinks) {
 TEST_F(FindApi, ListingsGiveKindsAndDetailsTheRest) {
   tree_.File("d/file.txt", "123");
   tree_.Mkdir("d/sub");
-  WIN32_FIND_DATA data;
-  const FindHandle handle = api_.FindFirstFile(tree_.Dir() + "d/*.*", data);
-  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  FindData data;
+  const FindHandle handle = api_.FirstEntry(tree_.Dir() + "d/*.*", data);
+  ASSERT_NE(handle, kInvalidFindHandle);
   ASSERT_EQ(data.cFileName, ".");
   EXPECT_EQ(data.dwFileAttributes, attr::kDirectory);
-  ASSERT_TRUE(api_.FindFileDetails(handle, data));
+  ASSERT_TRUE(api_.EntryDetails(handle, data));
   EXPECT_NE(data.ftLastWriteTime.dwHighDateTime, 0u);
-  ASSERT_TRUE(api_.FindNextFile(handle, data));
-  ASSERT_TRUE(api_.FindNextFile(handle, data));
+  ASSERT_TRUE(api_.NextEntry(handle, data));
+  ASSERT_TRUE(api_.NextEntry(handle, data));
   ASSERT_EQ(data.cFileName, "file.txt");
   EXPECT_EQ(data.dwFileAttributes, 0u);
   EXPECT_EQ(data.nFileSizeLow, 0u);
   EXPECT_EQ(data.ftLastWriteTime.dwHighDateTime, 0u);
-  ASSERT_TRUE(api_.FindFileDetails(handle, data));
+  ASSERT_TRUE(api_.EntryDetails(handle, data));
   EXPECT_EQ(data.dwFileAttributes, attr::kNormal);
   EXPECT_EQ(data.nFileSizeLow, 3u);
   EXPECT_NE(data.ftLastWriteTime.dwHighDateTime, 0u);
-  ASSERT_TRUE(api_.FindNextFile(handle, data));
+  ASSERT_TRUE(api_.NextEntry(handle, data));
   ASSERT_EQ(data.cFileName, "sub");
   EXPECT_EQ(data.dwFileAttributes, attr::kDirectory);
   fs::remove(tree_.Path("d/sub"));
-  EXPECT_FALSE(api_.FindFileDetails(handle, data));
+  EXPECT_FALSE(api_.EntryDetails(handle, data));
   EXPECT_EQ(data.cFileName, "sub");
-  api_.FindClose(handle);
-  EXPECT_FALSE(api_.FindFileDetails(handle, data));
+  api_.CloseSearch(handle);
+  EXPECT_FALSE(api_.EntryDetails(handle, data));
 }
 
 TEST_F(FindApi, TimesAreFileTimesOfTheEntry) {
   tree_.File("d/stamped.txt");
   const struct timespec times[2] = {{899474709, 250000000}, {899474709, 250000000}};
   ASSERT_EQ(utimensat(AT_FDCWD, tree_.Path("d/stamped.txt").c_str(), times, 0), 0);
-  const WIN32_FIND_DATA data = Record("d/stamped.txt");
+  const FindData data = Record("d/stamped.txt");
   EXPECT_EQ(Ticks(data.ftLastWriteTime), kKnownInstant);
   EXPECT_EQ(Ticks(data.ftLastAccessTime), kKnownInstant);
   EXPECT_NE(data.ftCreationTime.dwHighDateTime, 0u);  // birth or change time: set, and recent
@@ -122,37 +122,37 @@ TEST_F(FindApi, TimesAreFileTimesOfTheEntry) {
 TEST_F(FindApi, HandlesAreIndependentNeverZeroAndReleasedOnce) {
   tree_.File("d/one");
   tree_.File("e/two");
-  WIN32_FIND_DATA first, second;
-  const FindHandle a = api_.FindFirstFile(tree_.Dir() + "d/*.*", first);
-  const FindHandle b = api_.FindFirstFile(tree_.Dir() + "e/t*", second);
-  ASSERT_NE(a, INVALID_HANDLE_VALUE);
-  ASSERT_NE(b, INVALID_HANDLE_VALUE);
+  FindData first, second;
+  const FindHandle a = api_.FirstEntry(tree_.Dir() + "d/*.*", first);
+  const FindHandle b = api_.FirstEntry(tree_.Dir() + "e/t*", second);
+  ASSERT_NE(a, kInvalidFindHandle);
+  ASSERT_NE(b, kInvalidFindHandle);
   EXPECT_NE(a, 0);
   EXPECT_NE(a, b);
   EXPECT_EQ(second.cFileName, "two");
-  EXPECT_FALSE(api_.FindNextFile(b, second));
+  EXPECT_FALSE(api_.NextEntry(b, second));
   EXPECT_EQ(first.cFileName, ".");
-  ASSERT_TRUE(api_.FindNextFile(a, first));
+  ASSERT_TRUE(api_.NextEntry(a, first));
   EXPECT_EQ(first.cFileName, "..");
-  ASSERT_TRUE(api_.FindNextFile(a, first));
+  ASSERT_TRUE(api_.NextEntry(a, first));
   EXPECT_EQ(first.cFileName, "one");
-  EXPECT_FALSE(api_.FindNextFile(a, first));
-  EXPECT_TRUE(api_.FindClose(a));
-  EXPECT_FALSE(api_.FindClose(a));
-  EXPECT_FALSE(api_.FindNextFile(a, first));
-  EXPECT_TRUE(api_.FindClose(b));
+  EXPECT_FALSE(api_.NextEntry(a, first));
+  EXPECT_TRUE(api_.CloseSearch(a));
+  EXPECT_FALSE(api_.CloseSearch(a));
+  EXPECT_FALSE(api_.NextEntry(a, first));
+  EXPECT_TRUE(api_.CloseSearch(b));
 }
 
 TEST_F(FindApi, ListingIsTakenWholeWhenTheSearchStarts) {
   tree_.File("d/early");
-  WIN32_FIND_DATA data;
-  const FindHandle handle = api_.FindFirstFile(tree_.Dir() + "d/*", data);
-  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  FindData data;
+  const FindHandle handle = api_.FirstEntry(tree_.Dir() + "d/*", data);
+  ASSERT_NE(handle, kInvalidFindHandle);
   tree_.File("d/late");
   std::vector<std::string> rest;
-  while (api_.FindNextFile(handle, data)) rest.push_back(data.cFileName);
+  while (api_.NextEntry(handle, data)) rest.push_back(data.cFileName);
   EXPECT_EQ(rest, (std::vector<std::string>{"..", "early"}));
-  api_.FindClose(handle);
+  api_.CloseSearch(handle);
 }
 
 // Outside a listing scope nothing is kept.
@@ -162,7 +162,7 @@ TEST_F(FindApi, LookupsAfterAListingSeeTheDirectoryAsItIsNow) {
   ASSERT_EQ(FindNames(api_, tree_.Dir() + "p/*.*"),
             (std::vector<std::string>{".", "..", "PREFS.JS", "sub"}));
 
-  const WIN32_FIND_DATA found = Record("p/prefs.js");
+  const FindData found = Record("p/prefs.js");
   EXPECT_EQ(found.cFileName, "PREFS.JS");
   EXPECT_EQ(found.dwFileAttributes, attr::kNormal);
   EXPECT_EQ(found.nFileSizeLow, 5u);
@@ -178,18 +178,18 @@ TEST_F(FindApi, LookupsAfterAListingSeeTheDirectoryAsItIsNow) {
 
 TEST_F(FindApi, InvalidPathsGiveTheInvalidHandle) {
   tree_.File("d/file");
-  WIN32_FIND_DATA data;
+  FindData data;
   for (const std::string& path : {tree_.Dir() + "missing/*.*", tree_.Dir() + "d/file/*.*",
                                   tree_.Dir() + "d/" + std::string(300, 'n'),
                                   tree_.Dir() + "d/" + std::string(300, 'n') + "/*.*",
                                   tree_.Dir() + std::string("d/\0x", 4)}) {
-    EXPECT_EQ(api_.FindFirstFile(path, data), INVALID_HANDLE_VALUE) << path;
+    EXPECT_EQ(api_.FirstEntry(path, data), kInvalidFindHandle) << path;
   }
 }
 
 TEST_F(FindApi, SystemTimeSplitsTheCalendar) {
-  SYSTEMTIME parts;
-  ASSERT_TRUE(api_.FileTimeToSystemTime(FromTicks(kKnownInstant), parts));
+  SystemTime parts;
+  ASSERT_TRUE(api_.ToSystemTime(FromTicks(kKnownInstant), parts));
   EXPECT_EQ(parts.wYear, 1998);
   EXPECT_EQ(parts.wMonth, 7);
   EXPECT_EQ(parts.wDay, 3);
@@ -199,12 +199,12 @@ TEST_F(FindApi, SystemTimeSplitsTheCalendar) {
   EXPECT_EQ(parts.wSecond, 9);
   EXPECT_EQ(parts.wMilliseconds, 250);
 
-  ASSERT_TRUE(api_.FileTimeToSystemTime(FromTicks(0), parts));
+  ASSERT_TRUE(api_.ToSystemTime(FromTicks(0), parts));
   EXPECT_EQ((std::vector<int>{parts.wYear, parts.wMonth, parts.wDay, parts.wDayOfWeek}),
             (std::vector<int>{1601, 1, 1, 1}));
   // 2000-02-29, a leap day of a century year divisible by 400, was a Tuesday.
   const std::uint64_t leapDay = (951782400ULL + 11644473600ULL) * 10000000ULL;
-  ASSERT_TRUE(api_.FileTimeToSystemTime(FromTicks(leapDay), parts));
+  ASSERT_TRUE(api_.ToSystemTime(FromTicks(leapDay), parts));
   EXPECT_EQ((std::vector<int>{parts.wYear, parts.wMonth, parts.wDay, parts.wDayOfWeek}),
             (std::vector<int>{2000, 2, 29, 2}));
 }
@@ -233,17 +233,17 @@ class ZoneGuard {
 TEST_F(FindApi, LocalTimeFollowsTheZoneAtThatInstant) {
   ZoneGuard zone("EST5EDT,M3.2.0,M11.1.0");
   constexpr std::uint64_t kHour = 36000000000ULL;
-  FILETIME local;
-  ASSERT_TRUE(api_.FileTimeToLocalFileTime(FromTicks(kKnownInstant), local));
+  FileTime local;
+  ASSERT_TRUE(api_.ToLocalFileTime(FromTicks(kKnownInstant), local));
   EXPECT_EQ(Ticks(local), kKnownInstant - 4 * kHour);  // daylight saving time in July
   const std::uint64_t january = kKnownInstant - 180ULL * 24 * kHour;
-  ASSERT_TRUE(api_.FileTimeToLocalFileTime(FromTicks(january), local));
+  ASSERT_TRUE(api_.ToLocalFileTime(FromTicks(january), local));
   EXPECT_EQ(Ticks(local), january - 5 * kHour);
 
   ZoneGuard india("IST-5:30");
-  ASSERT_TRUE(api_.FileTimeToLocalFileTime(FromTicks(kKnownInstant), local));
-  SYSTEMTIME parts;
-  ASSERT_TRUE(api_.FileTimeToSystemTime(local, parts));
+  ASSERT_TRUE(api_.ToLocalFileTime(FromTicks(kKnownInstant), local));
+  SystemTime parts;
+  ASSERT_TRUE(api_.ToSystemTime(local, parts));
   EXPECT_EQ(parts.wHour, 19);
   EXPECT_EQ(parts.wMinute, 35);
 }

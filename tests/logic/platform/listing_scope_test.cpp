@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFindApi.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -28,7 +28,7 @@ class ListingScopes : public ::testing::Test {
   std::string P() const { return tree_.Dir() + "p/"; }
 
   TempTree tree_;
-  PosixFindApi api_;
+  LinuxFindApi api_;
 };
 
 TEST_F(ListingScopes, AWholeListingAnswersLaterLookupsExactlyFirstThenWithoutCase) {
@@ -66,12 +66,12 @@ TEST_F(ListingScopes, AFoundNameIsReportedAsItIsNow) {
   ASSERT_FALSE(Names("p/*.*").empty());
   fs::remove(tree_.Path("p/x"));
   tree_.Mkdir("p/x");
-  WIN32_FIND_DATA data;
-  const FindHandle handle = api_.FindFirstFile(P() + "X", data);
-  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  FindData data;
+  const FindHandle handle = api_.FirstEntry(P() + "X", data);
+  ASSERT_NE(handle, kInvalidFindHandle);
   EXPECT_EQ(data.cFileName, "x");
   EXPECT_EQ(data.dwFileAttributes, attr::kDirectory);
-  api_.FindClose(handle);
+  api_.CloseSearch(handle);
 }
 
 TEST_F(ListingScopes, AFoundNameComesWithItsKindAndItsDetails) {
@@ -85,14 +85,14 @@ TEST_F(ListingScopes, AFoundNameComesWithItsKindAndItsDetails) {
   for (const Case& c : {Case{"SUB", attr::kDirectory, attr::kDirectory},
                         Case{"dirlink", attr::kReparsePoint, attr::kReparsePoint | attr::kArchive},
                         Case{"prefs.js", 0, attr::kNormal}}) {
-    WIN32_FIND_DATA data;
-    const FindHandle handle = api_.FindFirstFile(P() + c.name, data);
-    ASSERT_NE(handle, INVALID_HANDLE_VALUE) << c.name;
+    FindData data;
+    const FindHandle handle = api_.FirstEntry(P() + c.name, data);
+    ASSERT_NE(handle, kInvalidFindHandle) << c.name;
     EXPECT_EQ(data.dwFileAttributes, c.listed) << c.name;
-    ASSERT_TRUE(api_.FindFileDetails(handle, data)) << c.name;
+    ASSERT_TRUE(api_.EntryDetails(handle, data)) << c.name;
     EXPECT_EQ(data.dwFileAttributes, c.detailed) << c.name;
     EXPECT_NE(data.ftLastWriteTime.dwHighDateTime, 0u) << c.name;
-    api_.FindClose(handle);
+    api_.CloseSearch(handle);
   }
 }
 

@@ -51,7 +51,7 @@ Event RefusedMessage() {
 std::vector<Event> DeleteThroughRegApi(IRegistry& registry, const std::string& key) {
   std::vector<Event> log;
   ScriptedUi ui(&log);
-  HKEY root = HKEY_CURRENT_USER;
+  RegRoot root = kHkeyCurrentUser;
   std::string path = key;
   RegAPI::DeleteRegKey(ui, registry, root, path);
   return log;

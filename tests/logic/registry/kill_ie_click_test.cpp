@@ -35,15 +35,15 @@ struct UntouchedFileSystem : IFileSystem {
 };
 
 struct UntouchedFind : IFindApi {
-  FindHandle FindFirstFile(const std::string&, WIN32_FIND_DATA&) override {
+  FindHandle FirstEntry(const std::string&, FindData&) override {
     ADD_FAILURE() << "directory search used";
-    return INVALID_HANDLE_VALUE;
+    return kInvalidFindHandle;
   }
-  bool FindNextFile(FindHandle, WIN32_FIND_DATA&) override { return false; }
-  bool FindFileDetails(FindHandle, WIN32_FIND_DATA&) override { return false; }
-  bool FindClose(FindHandle) override { return false; }
-  bool FileTimeToLocalFileTime(const FILETIME&, FILETIME&) override { return false; }
-  bool FileTimeToSystemTime(const FILETIME&, SYSTEMTIME&) override { return false; }
+  bool NextEntry(FindHandle, FindData&) override { return false; }
+  bool EntryDetails(FindHandle, FindData&) override { return false; }
+  bool CloseSearch(FindHandle) override { return false; }
+  bool ToLocalFileTime(const FileTime&, FileTime&) override { return false; }
+  bool ToSystemTime(const FileTime&, SystemTime&) override { return false; }
 };
 
 TEST(KillIEClick, DeletesTheTypedUrlsOfThePrefixThenReportsItGone) {

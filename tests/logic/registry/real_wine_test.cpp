@@ -92,7 +92,7 @@ TEST_F(RealWineTest, KeyDeletedOnceWithItsSubkeysInAnyLetterCase) {
   ASSERT_EQ(Reg({"add", "HKCU\\SOFTWARE\\microsoft\\INTERNET EXPLORER\\typedurls", "/v", "url1",
                  "/d", "http://b.example/", "/f"}),
             0);
-  EXPECT_EQ(registry.RegDeleteKey(HKEY_CURRENT_USER, kTypedUrlsKey), 0);
+  EXPECT_EQ(registry.DeleteKey(kHkeyCurrentUser, kTypedUrlsKey), 0);
   EXPECT_NE(Reg({"query", kKey}), 0);
 }
 

@@ -103,14 +103,14 @@ TEST_F(WineLaunchTest, WineNeverRunsWhereItWouldMakeAPrefix) {
 
 TEST_F(WineLaunchTest, OnlyKeysBelowTheCurrentUserReachWine) {
   WineRegistry registry(prefix, FakeWine("bin", 0));
-  EXPECT_NE(registry.RegDeleteKey(0x80000002u, kTypedUrlsKey), 0);  // HKEY_LOCAL_MACHINE
+  EXPECT_NE(registry.DeleteKey(0x80000002u, kTypedUrlsKey), 0);  // HKEY_LOCAL_MACHINE
   // Each of these would name more than the key: all of HKEY_CURRENT_USER, or (cut at the NUL on
   // its way to Wine) all of Software.
   for (const std::string& bad :
        {std::string(), std::string("\\"), kTypedUrlsKey + "\\", "\\" + kTypedUrlsKey,
         std::string("Software\\\\Microsoft"), std::string("Software\0\\Microsoft", 19)}) {
     SCOPED_TRACE(bad);
-    EXPECT_NE(registry.RegDeleteKey(HKEY_CURRENT_USER, bad), 0);
+    EXPECT_NE(registry.DeleteKey(kHkeyCurrentUser, bad), 0);
   }
   EXPECT_FALSE(tree.Exists("record"));
 }

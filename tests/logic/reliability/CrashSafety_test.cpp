@@ -9,8 +9,8 @@
 #include "logic/reliability/Invariants.h"
 #include "logic/reliability/ProfileFixture.h"
 #include "logic/reliability/Tally.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/LinuxFindApi.h"
 
 namespace sw::test {
 namespace {
@@ -20,9 +20,9 @@ const Button& kHistory = kButtons[0];
 // The URL-history reset over the fixture, in this process, with the file services as planned.
 std::vector<Event> ResetHistory(const ProfileFixture& fixture, const FaultPlan& plan,
                                 std::vector<FileOp>* calls = nullptr) {
-  PosixFileSystem real;
+  LinuxFileSystem real;
   FaultyFileSystem files(real, plan);
-  PosixFindApi find;
+  LinuxFindApi find;
   NetscapeRig rig(files, find);
   Click(rig, kHistory, fixture.Root());
   if (calls) *calls = files.Sequence();

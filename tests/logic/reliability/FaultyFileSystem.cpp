@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "platform/posix/Errors.h"
+#include "platform/linux/Errors.h"
 
 namespace sw::test {
 
@@ -35,7 +35,7 @@ void FaultyFileSystem::Fail(FileOp op, const std::string& what) {
       (op == FileOp::PathExists || op == FileOp::AnyFileMatches)) {
     return;
   }
-  throw posix::FileError(plan_.error, what);
+  throw sw::FileError(plan_.error, what);
 }
 
 template <typename Real>

@@ -9,44 +9,44 @@ namespace sw::test {
 FaultyFindApi::FaultyFindApi(IFindApi& real, Fault fault, long nth, std::vector<Event>* log)
     : real_(real), fault_(fault), nth_(nth), log_(log) {}
 
-FindHandle FaultyFindApi::FindFirstFile(const std::string& fileName, WIN32_FIND_DATA& findData) {
+FindHandle FaultyFindApi::FirstEntry(const std::string& fileName, FindData& findData) {
   ++firstCalls_;
   if (fault_ != Fault::EndListing && firstCalls_ == nth_) {
     failedSearch_ = fileName;
-    if (log_) log_->push_back(Event{"fault", "FindFirstFile " + fileName, 0, {}});
+    if (log_) log_->push_back(Event{"fault", "FirstEntry " + fileName, 0, {}});
     if (fault_ == Fault::Raise) {
       throw RunTimeError(err::kDeviceIOError, "Finder", "Device I/O error: " + fileName);
     }
-    return INVALID_HANDLE_VALUE;
+    return kInvalidFindHandle;
   }
-  const FindHandle handle = real_.FindFirstFile(fileName, findData);
-  if (handle != INVALID_HANDLE_VALUE) open_.emplace_back(handle, fileName);
+  const FindHandle handle = real_.FirstEntry(fileName, findData);
+  if (handle != kInvalidFindHandle) open_.emplace_back(handle, fileName);
   return handle;
 }
 
-bool FaultyFindApi::FindNextFile(FindHandle handle, WIN32_FIND_DATA& findData) {
+bool FaultyFindApi::NextEntry(FindHandle handle, FindData& findData) {
   ++nextCalls_;
   if (fault_ == Fault::EndListing && nextCalls_ == nth_) {
     const auto it = std::find_if(open_.begin(), open_.end(),
                                  [&](const auto& entry) { return entry.first == handle; });
     failedSearch_ = it == open_.end() ? "?" : it->second;
-    if (log_) log_->push_back(Event{"fault", "FindNextFile " + failedSearch_, 0, {}});
+    if (log_) log_->push_back(Event{"fault", "NextEntry " + failedSearch_, 0, {}});
     return false;
   }
-  return real_.FindNextFile(handle, findData);
+  return real_.NextEntry(handle, findData);
 }
 
-bool FaultyFindApi::FindClose(FindHandle handle) {
+bool FaultyFindApi::CloseSearch(FindHandle handle) {
   std::erase_if(open_, [&](const auto& entry) { return entry.first == handle; });
-  return real_.FindClose(handle);
+  return real_.CloseSearch(handle);
 }
 
-bool FaultyFindApi::FileTimeToLocalFileTime(const FILETIME& utc, FILETIME& local) {
-  return real_.FileTimeToLocalFileTime(utc, local);
+bool FaultyFindApi::ToLocalFileTime(const FileTime& utc, FileTime& local) {
+  return real_.ToLocalFileTime(utc, local);
 }
 
-bool FaultyFindApi::FileTimeToSystemTime(const FILETIME& time, SYSTEMTIME& systemTime) {
-  return real_.FileTimeToSystemTime(time, systemTime);
+bool FaultyFindApi::ToSystemTime(const FileTime& time, SystemTime& systemTime) {
+  return real_.ToSystemTime(time, systemTime);
 }
 
 }  // namespace sw::test

@@ -12,22 +12,22 @@ namespace sw::test {
 class FaultyFindApi : public IFindApi {
  public:
   enum class Fault {
-    NotFound,    // the nth FindFirstFile reports nothing (INVALID_HANDLE_VALUE), as an unlistable
+    NotFound,    // the nth FirstEntry reports nothing (kInvalidFindHandle), as an unlistable
                  // directory does
-    Raise,       // the nth FindFirstFile raises a RunTimeError
-    EndListing,  // the nth FindNextFile reports the end, so that listing stops early
+    Raise,       // the nth FirstEntry raises a RunTimeError
+    EndListing,  // the nth NextEntry reports the end, so that listing stops early
   };
 
   FaultyFindApi(IFindApi& real, Fault fault, long nth, std::vector<Event>* log = nullptr);
 
-  FindHandle FindFirstFile(const std::string& fileName, WIN32_FIND_DATA& findData) override;
-  bool FindNextFile(FindHandle handle, WIN32_FIND_DATA& findData) override;
-  bool FindFileDetails(FindHandle handle, WIN32_FIND_DATA& findData) override {
-    return real_.FindFileDetails(handle, findData);
+  FindHandle FirstEntry(const std::string& fileName, FindData& findData) override;
+  bool NextEntry(FindHandle handle, FindData& findData) override;
+  bool EntryDetails(FindHandle handle, FindData& findData) override {
+    return real_.EntryDetails(handle, findData);
   }
-  bool FindClose(FindHandle handle) override;
-  bool FileTimeToLocalFileTime(const FILETIME& utc, FILETIME& local) override;
-  bool FileTimeToSystemTime(const FILETIME& time, SYSTEMTIME& systemTime) override;
+  bool CloseSearch(FindHandle handle) override;
+  bool ToLocalFileTime(const FileTime& utc, FileTime& local) override;
+  bool ToSystemTime(const FileTime& time, SystemTime& systemTime) override;
   void BeginListingScope() override { real_.BeginListingScope(); }
   void EndListingScope() override { real_.EndListingScope(); }
 

@@ -7,8 +7,8 @@
 #include "logic/reliability/Invariants.h"
 #include "logic/reliability/ProfileFixture.h"
 #include "logic/reliability/Tally.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/LinuxFindApi.h"
 
 namespace sw::test {
 namespace {
@@ -26,9 +26,9 @@ struct ClickResult {
 // the plan says.
 ClickResult ClickWith(const ProfileFixture& fixture, const Button& button, const FaultPlan& plan) {
   fixture.Reset();
-  PosixFileSystem real;
+  LinuxFileSystem real;
   FaultyFileSystem files(real, plan);
-  PosixFindApi find;
+  LinuxFindApi find;
   NetscapeRig rig(files, find);
   files.LogTo(&rig.log);
   Click(rig, button, fixture.Root());

@@ -8,8 +8,8 @@
 #include "logic/reliability/ProfileFixture.h"
 #include "logic/reliability/Tally.h"
 #include "logic/reliability/TreeState.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/LinuxFindApi.h"
 
 namespace sw::test {
 namespace {
@@ -29,8 +29,8 @@ struct ClickResult {
 
 ClickResult ClickWith(const ProfileFixture& fixture, const Button& button, Fault fault, long nth) {
   fixture.Reset();
-  PosixFileSystem files;
-  PosixFindApi real;
+  LinuxFileSystem files;
+  LinuxFindApi real;
   FaultyFindApi find(real, fault, nth);
   NetscapeRig rig(files, find);
   Click(rig, button, fixture.Root());

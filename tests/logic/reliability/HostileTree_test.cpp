@@ -11,8 +11,8 @@
 #include "logic/reliability/ScratchDir.h"
 #include "logic/reliability/Tally.h"
 #include "logic/reliability/TreeState.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/LinuxFindApi.h"
 
 namespace sw::test {
 namespace {
@@ -114,8 +114,8 @@ TEST_P(HostileTree, EveryButtonIsSafeAndTellsTheUser) {
     const TreeState outsideBefore = ReadTreeState(outside.Top());
     const ChildOutcome child = RunInChild(
         [&] {
-          PosixFileSystem files;
-          PosixFindApi find;
+          LinuxFileSystem files;
+          LinuxFindApi find;
           NetscapeRig rig(files, find);
           Click(rig, button, root.Top() + "/");
           return WithoutCaptions(rig.log);

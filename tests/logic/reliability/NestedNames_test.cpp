@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "logic/netscape/NetscapeRig.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/LinuxFindApi.h"
 #include "support/MainTestAccess.h"
 #include "support/TempTree.h"
 
@@ -16,8 +16,8 @@ TEST(NestedNames, AFileBelowDirectoriesOfTheSearchedNameIsRecordedOnce) {
   tree.File("a/prefs.js", "a");
   tree.File("b/prefs.js/PREFS.JS/prefs.js", "nested");
   tree.File("c/prefs.js", "c");
-  PosixFileSystem files;
-  PosixFindApi find;
+  LinuxFileSystem files;
+  LinuxFindApi find;
   NetscapeRig rig(files, find);
   MainTestAccess::NetscapeDir(rig.main) = tree.Dir();
   MainTestAccess::FindProfileFiles(rig.main, "prefs.js");
@@ -34,8 +34,8 @@ TEST(NestedNames, TheNestedProfileIsRewrittenOnceAndKeepsItsBackup) {
   TempTree tree;
   const std::string old = "user_pref(\"browser.url_history.URL_7\", \"http://x/\");\r\n";
   tree.File("p/prefs.js/prefs.js", old);
-  PosixFileSystem files;
-  PosixFindApi find;
+  LinuxFileSystem files;
+  LinuxFindApi find;
   NetscapeRig rig(files, find);
   rig.ChooseRoot(tree.Dir());
   rig.main.cmdKillNS_Click();

@@ -39,17 +39,17 @@ class FakeFileSystem : public sw::IFileSystem {
 // A directory search that finds nothing.
 class EmptyFindApi : public sw::IFindApi {
  public:
-  sw::FindHandle FindFirstFile(const std::string&, sw::WIN32_FIND_DATA&) override {
-    return sw::INVALID_HANDLE_VALUE;
+  sw::FindHandle FirstEntry(const std::string&, sw::FindData&) override {
+    return sw::kInvalidFindHandle;
   }
-  bool FindNextFile(sw::FindHandle, sw::WIN32_FIND_DATA&) override { return false; }
-  bool FindFileDetails(sw::FindHandle, sw::WIN32_FIND_DATA&) override { return false; }
-  bool FindClose(sw::FindHandle) override { return true; }
-  bool FileTimeToLocalFileTime(const sw::FILETIME& utc, sw::FILETIME& local) override {
+  bool NextEntry(sw::FindHandle, sw::FindData&) override { return false; }
+  bool EntryDetails(sw::FindHandle, sw::FindData&) override { return false; }
+  bool CloseSearch(sw::FindHandle) override { return true; }
+  bool ToLocalFileTime(const sw::FileTime& utc, sw::FileTime& local) override {
     local = utc;
     return true;
   }
-  bool FileTimeToSystemTime(const sw::FILETIME&, sw::SYSTEMTIME&) override { return false; }
+  bool ToSystemTime(const sw::FileTime&, sw::SystemTime&) override { return false; }
 };
 
 }  // namespace swtest

@@ -6,8 +6,8 @@
 
 #include "app/Main.h"
 #include "app/frmAbout.h"
-#include "platform/posix/PosixFileSystem.h"
-#include "platform/posix/PosixFindApi.h"
+#include "platform/linux/LinuxFileSystem.h"
+#include "platform/linux/LinuxFindApi.h"
 #include "support/Scripted.h"
 #include "view/AboutDialog.h"
 #include "view/MainWindow.h"
@@ -34,8 +34,8 @@ struct ViewFixture {
   sw::view::QtUi ui;
   FakeFileSystem fs;
   EmptyFindApi find;
-  sw::PosixFileSystem realFs;
-  sw::PosixFindApi realFind;
+  sw::LinuxFileSystem realFs;
+  sw::LinuxFindApi realFind;
   sw::test::FakeRegistry registry;
   sw::test::FakeShell shell;
   sw::view::ScreenTwips screen;

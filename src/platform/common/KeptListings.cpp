@@ -1,0 +1,104 @@
+#include "platform/common/KeptListings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "platform/common/NameRules.h"
+
+namespace sw {
+
+namespace {
+
+// What one walk may hold; a bigger tree is still searched, its further directories read twice.
+constexpr size_t kMaxBytes = size_t{32} << 20;
+constexpr size_t kMaxName = 255;  // a name's length is kept in one byte
+constexpr size_t kBlockBytes = size_t{256} << 10;
+
+size_t Hash(std::string_view path) { return std::hash<std::string_view>{}(path); }
+
+}  // namespace
+
+char* KeptListings::Take(size_t bytes) {
+  if (bytes > blockLeft_) {
+    const size_t size = std::max(bytes, kBlockBytes);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    next_ = blocks_.back().get();
+    blockLeft_ = size;
+  }
+  char* at = next_;
+  next_ += bytes;
+  blockLeft_ -= bytes;
+  return at;
+}
+
+void KeptListings::Keep(std::string_view dir, const Listing& names) {
+  size_t bytes = 0;
+  for (size_t i = 0; i < names.Size(); ++i) {
+    const size_t length = names.Name(i).size();
+    if (length > kMaxName) return;
+    bytes += length + 1;
+  }
+  if (held_ + dir.size() + bytes + sizeof(Kept) > kMaxBytes) return;
+  held_ += dir.size() + bytes + sizeof(Kept);
+  char* out = Take(dir.size() + bytes);
+  kept_.push_back(
+      Kept{out, static_cast<std::uint32_t>(dir.size()), static_cast<std::uint32_t>(bytes)});
+  std::memcpy(out, dir.data(), dir.size());
+  out += dir.size();
+  for (size_t i = 0; i < names.Size(); ++i) {
+    const std::string_view name = names.Name(i);
+    *out++ = static_cast<char>(name.size());
+    std::memcpy(out, name.data(), name.size());
+    out += name.size();
+  }
+}
+
+const KeptListings::Kept* KeptListings::Find(std::string_view dir) {
+  for (size_t k = cursor_; k < kept_.size() && k < cursor_ + 2; ++k) {
+    if (PathOf(kept_[k]) == dir) {
+      cursor_ = k + 1;
+      return &kept_[k];
+    }
+  }
+  if (index_.size() < kept_.size()) {
+    for (size_t k = index_.size(); k < kept_.size(); ++k) {
+      index_.emplace_back(Hash(PathOf(kept_[k])), static_cast<std::uint32_t>(k));
+    }
+    std::sort(index_.begin(), index_.end());
+  }
+  const size_t hash = Hash(dir);
+  for (auto it = std::lower_bound(index_.begin(), index_.end(), std::make_pair(hash, 0u));
+       it != index_.end() && it->first == hash; ++it) {
+    if (PathOf(kept_[it->second]) == dir) {
+      cursor_ = it->second + 1;
+      return &kept_[it->second];
+    }
+  }
+  return nullptr;
+}
+
+bool KeptListings::KnownAbsent(std::string_view dir, std::string_view name) {
+  const Kept* kept = Find(dir);
+  if (kept == nullptr) return false;
+  const char* p = kept->path + kept->pathLength;
+  for (const char* const end = p + kept->namesLength; p < end;
+       p += 1 + static_cast<unsigned char>(*p)) {
+    const size_t length = static_cast<unsigned char>(*p);
+    if (length == name.size() && EqualsNoCase(std::string_view(p + 1, length), name)) return false;
+  }
+  return true;
+}
+
+void KeptListings::Clear() {
+  // Released, not only emptied: a big walk's listings should not outlive it.
+  blocks_.clear();
+  next_ = nullptr;
+  blockLeft_ = 0;
+  held_ = 0;
+  std::deque<Kept>().swap(kept_);
+  std::vector<std::pair<size_t, std::uint32_t>>().swap(index_);
+  cursor_ = 0;
+}
+
+}  // namespace sw

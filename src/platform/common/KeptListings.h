@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/common/NameList.h"
+
+namespace sw {
+
+// The names of the whole listings that one walk took, kept so that the walk's later lookups of a
+// name that a directory did not hold need not read the directory again. What is kept is the
+// directory as it was when listed; the owner drops everything when the walk ends.
+class KeptListings {
+ public:
+  // Keeps the names of `names` (all entries of the directory) under `dir`, the directory's path as
+  // the walk gave it. Past a bound on the memory held, further listings are not kept.
+  void Keep(std::string_view dir, const Listing& names);
+
+  // True when a listing of `dir` is kept and holds no entry equal to `name` without regard to
+  // ASCII case.
+  bool KnownAbsent(std::string_view dir, std::string_view name);
+
+  void Clear();
+
+ private:
+  struct Kept {
+    const char* path;  // the path, then per entry its length (one byte) and its bytes
+    std::uint32_t pathLength;
+    std::uint32_t namesLength;
+  };
+  static std::string_view PathOf(const Kept& kept) {
+    return std::string_view(kept.path, kept.pathLength);
+  }
+  // The kept listing of `dir`, or nullptr.
+  const Kept* Find(std::string_view dir);
+  // Room for `bytes` more, in blocks that never move: what is kept is written once, and memory is
+  // taken only as it is used.
+  char* Take(size_t bytes);
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;  // the free end of the last block
+  size_t blockLeft_ = 0;  // and its size
+  size_t held_ = 0;
+  std::deque<Kept> kept_;
+  // A walk looks into its directories in the order it listed them: the next lookup is most likely
+  // for the listing after the one found last, so that is tried before the index.
+  size_t cursor_ = 0;
+  std::vector<std::pair<size_t, std::uint32_t>> index_;  // (hash of the path, kept_ index), sorted
+};
+
+}  // namespace sw

@@ -1,0 +1,186 @@
+#include "platform/linux/LinuxFileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/RunTimeError.h"
+#include "platform/linux/DirEntries.h"
+#include "platform/linux/Errors.h"
+#include "platform/linux/FileCopy.h"
+#include "platform/linux/Listing.h"
+#include "platform/linux/PathWalk.h"
+#include "platform/linux/SafeOpen.h"
+#include "platform/linux/TextFile.h"
+#include "platform/common/NameRules.h"
+
+namespace sw {
+
+namespace {
+
+std::string FileNumberText(int fileNumber) {
+  std::string text(1, '#');
+  text += std::to_string(fileNumber);
+  return text;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Puts a change of the directory's entries on disk. A directory that cannot be opened for this
+// (no read permission) is left to the file system's own schedule.
+void SyncDirectory(int dirFd, const std::string& path) {
+  linuxfs::UniqueFd dir(openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.Valid()) return;
+  if (fsync(dir.Get()) != 0 && errno != EINVAL) linuxfs::ThrowErrno(errno, path);
+}
+
+}  // namespace
+
+LinuxFileSystem::LinuxFileSystem() = default;
+LinuxFileSystem::~LinuxFileSystem() = default;
+
+bool LinuxFileSystem::PathExists(const std::string& path) {
+  const linuxfs::PathMatches matches = linuxfs::MatchPath(path, false);
+  return matches.error == 0 && !matches.entries.Empty();
+}
+
+bool LinuxFileSystem::AnyFileMatches(const std::string& pattern) {
+  const sw::PathParts parts = sw::SplitLast(pattern);
+  if (sw::HasWildcards(parts.last) && pattern.find('\0') == std::string::npos) {
+    // The reading stops at the first file: a full cache need not be listed to its end.
+    const linuxfs::OpenedDir dir = linuxfs::OpenDirectory(parts.dir, false, true);
+    if (!dir.fd.Valid()) return false;  // missing, unreadable, or a link (which lists nothing)
+    bool found = false;
+    linuxfs::ForEachEntry(
+        dir.fd.Get(), [&](std::string_view name, unsigned char listedType, std::uint64_t) {
+          if (!sw::MatchesPattern(parts.last, name)) return true;
+          const unsigned char type = linuxfs::EntryType(dir.fd.Get(), name.data(), listedType);
+          found = type != DT_DIR && type != DT_UNKNOWN;
+          return !found;
+        });
+    return found;
+  }
+  const linuxfs::PathMatches matches = linuxfs::MatchPath(pattern, false);
+  if (matches.error != 0) return false;
+  for (size_t i = 0; i < matches.entries.Size(); ++i) {
+    const unsigned char type =
+        linuxfs::EntryType(matches.dir.Get(), matches.entries.CName(i), matches.entries.Type(i));
+    if (type != DT_DIR && type != DT_UNKNOWN) return true;
+  }
+  return false;
+}
+
+void LinuxFileSystem::DeleteFiles(const std::string& pattern) {
+  linuxfs::PathMatches matches = linuxfs::MatchPath(pattern, false);
+  if (matches.error != 0) linuxfs::ThrowErrno(matches.error, pattern, matches.error == ENOENT);
+  // Every match is deleted alike; in inode order the file system reaches them fastest.
+  matches.entries.SortByInode();
+  const std::string_view dir = sw::SplitLast(pattern).dir;
+  bool deleted = false;
+  for (size_t i = 0; i < matches.entries.Size(); ++i) {
+    const char* name = matches.entries.CName(i);
+    const unsigned char type = linuxfs::EntryType(matches.dir.Get(), name, matches.entries.Type(i));
+    if (type == DT_DIR || type == DT_UNKNOWN) continue;
+    // Flags 0: a link goes as a link, and a directory is never removed.
+    if (unlinkat(matches.dir.Get(), name, 0) != 0) {
+      // Gone already, or replaced by a directory since the listing: not a file to delete now.
+      if (errno == ENOENT || errno == EISDIR) continue;
+      linuxfs::ThrowErrno(errno, std::string(dir) + name);
+    }
+    deleted = true;
+  }
+  if (!deleted) throw sw::FileError(err::kFileNotFound, pattern);
+}
+
+void LinuxFileSystem::CopyFileTo(const std::string& source, const std::string& target) {
+  const linuxfs::ResolvedEntry from = linuxfs::ResolveEntry(source);
+  struct stat sourceStat;
+  const linuxfs::UniqueFd in = linuxfs::OpenForReading(from, source, sourceStat);
+  const linuxfs::ResolvedEntry to = linuxfs::ResolveEntry(target);
+  if (to.exists && SameFile(to.st, sourceStat)) {
+    throw sw::FileError(err::kPathFileAccessError, target);
+  }
+  // A new copy is no more open to others than its source.
+  linuxfs::UniqueFd out = linuxfs::OpenForWriting(to, target, sourceStat.st_mode & 0777, &sourceStat);
+  linuxfs::CopyContents(in.Get(), out.Get(), source, target);
+  if (fsync(out.Get()) != 0) linuxfs::ThrowErrno(errno, target);
+  if (out.Close() != 0) linuxfs::ThrowErrno(errno, target);
+}
+
+void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& newPath) {
+  const linuxfs::ResolvedEntry from = linuxfs::ResolveEntry(oldPath);
+  if (!from.exists) throw sw::FileError(err::kFileNotFound, oldPath);
+  linuxfs::ResolvedEntry to = linuxfs::ResolveEntry(newPath);
+  struct stat fromDir, toDir;
+  const bool sameDir = fstat(from.dir.Get(), &fromDir) == 0 && fstat(to.dir.Get(), &toDir) == 0 &&
+                       SameFile(fromDir, toDir);
+  // "a" renamed to "A": the new name matched the old entry without regard to case; the entry
+  // takes the new spelling.
+  if (sameDir && to.exists && to.name == from.name) to.name.assign(sw::SplitLast(newPath).last);
+  // A file replaced by the rename keeps its permission bits: a private prefs.js must not come
+  // back readable by everyone.
+  struct stat replaced, moving;
+  if (to.exists && fstatat(to.dir.Get(), to.name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(replaced.st_mode) &&
+      fstatat(from.dir.Get(), from.name.c_str(), &moving, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(moving.st_mode) && (moving.st_mode & 07777) != (replaced.st_mode & 07777) &&
+      fchmodat(from.dir.Get(), from.name.c_str(), replaced.st_mode & 07777, 0) != 0) {
+    linuxfs::ThrowErrno(errno, oldPath);
+  }
+  if (renameat(from.dir.Get(), from.name.c_str(), to.dir.Get(), to.name.c_str()) != 0) {
+    const int error = errno;
+    linuxfs::ThrowErrno(error, error == ENOENT ? oldPath : newPath);
+  }
+  SyncDirectory(to.dir.Get(), newPath);
+  if (!sameDir) SyncDirectory(from.dir.Get(), oldPath);
+}
+
+void LinuxFileSystem::OpenTextFile(const std::string& path, OpenMode mode, int fileNumber) {
+  if (fileNumber < 1) throw sw::FileError(err::kBadFileNameOrNumber, FileNumberText(fileNumber));
+  if (files_.count(fileNumber) != 0) throw sw::FileError(err::kFileAlreadyOpen, path);
+  const linuxfs::ResolvedEntry entry = linuxfs::ResolveEntry(path);
+  linuxfs::UniqueFd fd;
+  if (mode == OpenMode::Input) {
+    struct stat st;
+    fd = linuxfs::OpenForReading(entry, path, st);
+  } else {
+    fd = linuxfs::OpenForWriting(entry, path, 0666);
+  }
+  files_.emplace(fileNumber, std::make_unique<TextFile>(std::move(fd), path, mode));
+}
+
+LinuxFileSystem::TextFile& LinuxFileSystem::OpenFile(int fileNumber, OpenMode mode) {
+  const auto it = files_.find(fileNumber);
+  if (it == files_.end()) {
+    throw sw::FileError(err::kBadFileNameOrNumber, FileNumberText(fileNumber));
+  }
+  if (it->second->Mode() != mode) throw sw::FileError(err::kBadFileMode, it->second->Path());
+  return *it->second;
+}
+
+std::string LinuxFileSystem::ReadTextLine(int fileNumber) {
+  return OpenFile(fileNumber, OpenMode::Input).ReadLine();
+}
+
+void LinuxFileSystem::WriteTextLine(int fileNumber, const std::string& text) {
+  OpenFile(fileNumber, OpenMode::Output).WriteLine(text);
+}
+
+bool LinuxFileSystem::AtEndOfFile(int fileNumber) {
+  return OpenFile(fileNumber, OpenMode::Input).AtEnd();
+}
+
+void LinuxFileSystem::CloseTextFile(int fileNumber) {
+  const auto it = files_.find(fileNumber);
+  if (it == files_.end()) return;  // closing a number that is not open does nothing
+  // The number is free again whatever the close reports.
+  const std::unique_ptr<TextFile> file = std::move(it->second);
+  files_.erase(it);
+  file->Close();
+}
+
+}  // namespace sw

@@ -1,0 +1,205 @@
+#include "platform/linux/LinuxFindApi.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/linux/DirAnchors.h"
+#include "platform/linux/EntryInfo.h"
+#include "platform/linux/FileTimes.h"
+#include "platform/common/KeptListings.h"
+#include "platform/linux/Listing.h"
+#include "platform/linux/PathWalk.h"
+#include "platform/common/NameRules.h"
+
+namespace sw {
+
+namespace {
+
+// A closed search keeps buffers up to this size for the next one; a bigger listing gives them up.
+constexpr size_t kSpareBytes = size_t{64} << 10;
+constexpr size_t kMaxSpare = 8;
+// Marks an entry gone since the listing; no d_type has this value.
+constexpr unsigned char kGone = 0xFF;
+
+bool IsSubdirectory(std::string_view name, unsigned char type) {
+  return type == DT_DIR && name != "." && name != "..";
+}
+
+}  // namespace
+
+// One listing, taken whole when the search started; the directory is closed by then.
+struct LinuxFindApi::Search {
+  std::string dir;       // the directory part of the path searched, as given
+  sw::Listing names;  // in listing order
+  size_t next = 0;       // the entry to deliver next
+
+  void Deliver(FindData& data) {
+    const size_t i = next++;
+    const unsigned char type = names.Type(i);
+    // Only what the listing tells; EntryDetails adds the rest.
+    data.dwFileAttributes = type == DT_DIR   ? attr::kDirectory
+                            : type == DT_LNK ? attr::kReparsePoint
+                                             : 0;
+    data.ftCreationTime = data.ftLastAccessTime = data.ftLastWriteTime = FileTime{};
+    data.nFileSizeHigh = data.nFileSizeLow = 0;
+    data.dwReserved0 = data.dwReserved1 = 0;
+    data.cFileName.assign(names.Name(i));
+    data.cAlternateFileName.clear();  // no short names here
+  }
+};
+
+LinuxFindApi::LinuxFindApi()
+    : kept_(std::make_unique<sw::KeptListings>()),
+      anchors_(std::make_unique<linuxfs::DirAnchors>()) {}
+LinuxFindApi::~LinuxFindApi() = default;
+
+std::unique_ptr<LinuxFindApi::Search> LinuxFindApi::NewSearch() {
+  if (spare_.empty()) return std::make_unique<Search>();
+  std::unique_ptr<Search> search = std::move(spare_.back());
+  spare_.pop_back();
+  return search;
+}
+
+FindHandle LinuxFindApi::Start(std::unique_ptr<Search> search, FindData& findData) {
+  search->Deliver(findData);
+  const FindHandle handle = next_++;
+  searches_.emplace_back(handle, std::move(search));
+  return handle;
+}
+
+LinuxFindApi::Search* LinuxFindApi::Open(FindHandle handle) {
+  // Few searches are open at once (one a level of a walk), the newest most used.
+  for (auto it = searches_.rbegin(); it != searches_.rend(); ++it) {
+    if (it->first == handle) return it->second.get();
+  }
+  return nullptr;
+}
+
+int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
+  const bool scoped = scopeDepth_ > 0;
+  linuxfs::OpenedDir dir;
+  if (!scoped || !anchors_->OpenChild(parts.dir, dir)) {
+    dir = linuxfs::OpenDirectory(parts.dir, false, true);
+  }
+  if (dir.isLink) return 0;  // a listed directory reached through a link holds nothing
+  if (!dir.fd.Valid()) return dir.error;
+  sw::Listing& names = search.names;
+  const int error = linuxfs::ListMatching(dir.fd.Get(), parts.last, true, names);
+  if (error != 0) return error;
+  // A file system that does not tell the kind in its listing is asked entry by entry; an entry
+  // gone since the listing is left out.
+  bool gone = false;
+  bool subdirectories = false;
+  for (size_t i = 0; i < names.Size(); ++i) {
+    if (names.Type(i) == DT_UNKNOWN) {
+      struct stat st;
+      if (fstatat(dir.fd.Get(), names.CName(i), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        names.SetType(i, IFTODT(st.st_mode));
+      } else if (errno == ENOENT) {
+        gone = true;
+        names.SetType(i, kGone);
+      }
+    }
+    subdirectories = subdirectories || IsSubdirectory(names.Name(i), names.Type(i));
+  }
+  if (gone) names.RemoveIf([&](size_t i) { return names.Type(i) == kGone; });
+  if (scoped && sw::MatchesEverything(parts.last) && !parts.dir.empty() &&
+      parts.dir.front() == '/') {
+    kept_->Keep(parts.dir, names);
+    if (subdirectories) anchors_->Hold(parts.dir, dir.fd.Get());
+  }
+  return 0;
+}
+
+FindHandle LinuxFindApi::FirstEntry(const std::string& fileName, FindData& findData) {
+  if (fileName.find('\0') != std::string::npos) return kInvalidFindHandle;
+  const sw::PathParts parts = sw::SplitLast(fileName);
+  const bool lookup = !parts.last.empty() && !sw::HasWildcards(parts.last);
+  std::unique_ptr<Search> search = NewSearch();
+  search->dir.assign(parts.dir);
+  search->names.Clear();
+  search->next = 0;
+  if (lookup) {
+    // Within a scope, a name that the directory's listing did not hold is not there; one that it
+    // held is looked up anew, so that what is found exists now.
+    if (scopeDepth_ == 0 || !kept_->KnownAbsent(parts.dir, parts.last)) {
+      linuxfs::PathMatches matches = linuxfs::MatchPath(fileName);
+      if (matches.error == 0) search->names = std::move(matches.entries);
+    }
+  } else if (parts.last.empty() || ListPattern(parts, *search) != 0) {
+    search->names.Clear();
+  }
+  if (search->names.Empty()) {
+    Recycle(std::move(search));
+    return kInvalidFindHandle;
+  }
+  return Start(std::move(search), findData);
+}
+
+bool LinuxFindApi::NextEntry(FindHandle handle, FindData& findData) {
+  Search* search = Open(handle);
+  if (search == nullptr || search->next >= search->names.Size()) return false;
+  search->Deliver(findData);
+  return true;
+}
+
+bool LinuxFindApi::EntryDetails(FindHandle handle, FindData& findData) {
+  const Search* search = Open(handle);
+  if (search == nullptr || search->next == 0) return false;
+  const size_t i = search->next - 1;
+  // Looked up again by its path, the listed directory taken as the listing took it.
+  const linuxfs::OpenedDir dir = linuxfs::OpenDirectory(search->dir, false, false);
+  if (!dir.fd.Valid()) return false;
+  struct statx status;
+  if (linuxfs::StatEntry(dir.fd.Get(), search->names.CName(i), status) != 0) return false;
+  const linuxfs::EntryInfo info = linuxfs::InfoFromStatus(search->names.Name(i), status);
+  findData.dwFileAttributes = info.attributes;
+  findData.ftCreationTime = sw::FileTimeOf(info.creation);
+  findData.ftLastAccessTime = sw::FileTimeOf(info.lastAccess);
+  findData.ftLastWriteTime = sw::FileTimeOf(info.lastWrite);
+  findData.nFileSizeHigh = static_cast<std::uint32_t>(info.size >> 32);
+  findData.nFileSizeLow = static_cast<std::uint32_t>(info.size);
+  return true;
+}
+
+bool LinuxFindApi::CloseSearch(FindHandle handle) {
+  const auto it = std::find_if(searches_.begin(), searches_.end(),
+                               [&](const auto& open) { return open.first == handle; });
+  if (it == searches_.end()) return false;
+  std::unique_ptr<Search> search = std::move(it->second);
+  searches_.erase(it);
+  Recycle(std::move(search));
+  return true;
+}
+
+void LinuxFindApi::Recycle(std::unique_ptr<Search> search) {
+  if (spare_.size() < kMaxSpare &&
+      search->names.Capacity() + search->dir.capacity() <= kSpareBytes) {
+    spare_.push_back(std::move(search));
+  }
+}
+
+void LinuxFindApi::BeginListingScope() { ++scopeDepth_; }
+
+void LinuxFindApi::EndListingScope() {
+  if (scopeDepth_ == 0 || --scopeDepth_ > 0) return;
+  kept_->Clear();
+  anchors_->Clear();
+}
+
+bool LinuxFindApi::ToLocalFileTime(const FileTime& utc, FileTime& local) {
+  std::uint64_t shifted = 0;
+  if (!linuxfs::ToLocalFileTime(sw::TicksOf(utc), shifted)) return false;
+  local = sw::FileTimeOf(shifted);
+  return true;
+}
+
+bool LinuxFindApi::ToSystemTime(const FileTime& time, SystemTime& systemTime) {
+  return sw::ToSystemTime(sw::TicksOf(time), systemTime);
+}
+
+}  // namespace sw

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/FindApi.h"
+
+namespace sw {
+
+class KeptListings;
+struct PathParts;
+namespace linuxfs {
+class DirAnchors;
+}  // namespace linuxfs
+
+// Directory search on Linux. A listing is taken whole when the search starts (the directory is
+// closed at once) and sorted as NTFS lists them; the listed directory is never entered through a
+// link, and a link is reported as the link itself. A listing gives names and kinds (from the
+// directory itself, no look at each entry); EntryDetails looks at the entry when asked.
+// Within a listing scope, whole listings are kept for later lookups of one name, and the
+// directories of a depth-first walk are opened from their parent.
+class LinuxFindApi : public IFindApi {
+ public:
+  LinuxFindApi();
+  ~LinuxFindApi() override;
+
+  FindHandle FirstEntry(const std::string& fileName, FindData& findData) override;
+  bool NextEntry(FindHandle handle, FindData& findData) override;
+  bool EntryDetails(FindHandle handle, FindData& findData) override;
+  bool CloseSearch(FindHandle handle) override;
+  bool ToLocalFileTime(const FileTime& utc, FileTime& local) override;
+  bool ToSystemTime(const FileTime& time, SystemTime& systemTime) override;
+  void BeginListingScope() override;
+  void EndListingScope() override;
+
+ private:
+  struct Search;
+  // A search with no entries, from the ones closed earlier when there are any.
+  std::unique_ptr<Search> NewSearch();
+  // Keeps a closed search's buffers for the next one, unless they grew big.
+  void Recycle(std::unique_ptr<Search> search);
+  FindHandle Start(std::unique_ptr<Search> search, FindData& findData);
+  Search* Open(FindHandle handle);
+  // Lists a directory for a pattern into `search`; 0 or an errno.
+  int ListPattern(const sw::PathParts& parts, Search& search);
+
+  std::vector<std::pair<FindHandle, std::unique_ptr<Search>>> searches_;  // the open ones
+  std::vector<std::unique_ptr<Search>> spare_;  // closed, kept for their buffers
+  FindHandle next_ = 1;
+  int scopeDepth_ = 0;
+  std::unique_ptr<sw::KeptListings> kept_;
+  std::unique_ptr<linuxfs::DirAnchors> anchors_;
+};
+
+}  // namespace sw

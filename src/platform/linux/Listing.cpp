@@ -1,0 +1,81 @@
+#include "platform/linux/Listing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/linux/DirEntries.h"
+#include "platform/linux/PathWalk.h"
+#include "platform/common/NameRules.h"
+
+namespace sw::linuxfs {
+
+int ListMatching(int dirFd, std::string_view pattern, bool sorted, Listing& out) {
+  const bool everything = MatchesEverything(pattern);
+  const int error =
+      ForEachEntry(dirFd, [&](std::string_view name, unsigned char type, std::uint64_t inode) {
+        if (everything || MatchesPattern(pattern, name)) out.Add(name, type, inode);
+        return true;
+      });
+  if (sorted) out.Sort();
+  return error;
+}
+
+PathMatches MatchPath(std::string_view path, bool sorted) {
+  PathMatches result;
+  if (path.find('\0') != std::string_view::npos) {
+    result.error = EINVAL;
+    return result;
+  }
+  const PathParts parts = SplitLast(path);
+  const bool pattern = HasWildcards(parts.last);
+  // Opened for reading also for a lookup, so that the scan for another case needs no second open;
+  // a directory that may be searched but not read still serves an exact lookup.
+  OpenedDir dir = OpenDirectory(parts.dir, false, true);
+  bool readable = true;
+  if (!pattern && !dir.fd.Valid() && dir.error == EACCES) {
+    dir = OpenDirectory(parts.dir, false, false);
+    readable = false;
+  }
+  if (dir.isLink) return result;  // a listed directory reached through a link holds nothing
+  if (!dir.fd.Valid()) {
+    result.error = dir.error;
+    return result;
+  }
+  result.dir = std::move(dir.fd);
+  if (parts.last.empty()) return result;
+
+  if (pattern) {
+    result.error = ListMatching(result.dir.Get(), parts.last, sorted, result.entries);
+    return result;
+  }
+
+  std::string name(parts.last);
+  struct stat st;
+  if (fstatat(result.dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) {
+      result.error = errno;
+      return result;
+    }
+    auto stored = FindNoCase(result.dir.Get(), name, readable);
+    if (!stored || *stored == name ||
+        fstatat(result.dir.Get(), stored->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      return result;
+    }
+    name = std::move(*stored);
+  }
+  result.entries.Add(name, IFTODT(st.st_mode));
+  return result;
+}
+
+unsigned char EntryType(int dirFd, const char* name, unsigned char listedType) {
+  if (listedType != DT_UNKNOWN) return listedType;
+  struct stat st;
+  if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
+  return IFTODT(st.st_mode);
+}
+
+}  // namespace sw::linuxfs

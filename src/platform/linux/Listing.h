@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/common/NameList.h"
+#include "platform/linux/UniqueFd.h"
+
+namespace sw::linuxfs {
+
+// The entries that a path or pattern stands for. The last component is a pattern when it holds a
+// wildcard (every matching entry of the directory, sorted) and a lookup otherwise (the exact entry,
+// else the first that is equal but for ASCII case; at most one). The directory listed is never
+// entered through a link: a link there matches nothing.
+struct PathMatches {
+  UniqueFd dir;     // the directory that holds the entries (valid when error is 0)
+  Listing entries;  // in listing order
+  int error = 0;    // errno when the directory could not be opened or listed
+};
+// `sorted` false leaves a pattern's matches in the order the directory gives them, for callers
+// that treat every match alike.
+PathMatches MatchPath(std::string_view path, bool sorted = true);
+
+// Adds the entries of the open directory `dirFd` that match `pattern` (which holds a wildcard) to
+// `out`, sorted into listing order when `sorted` says so. Returns 0, or the errno of a failed read.
+int ListMatching(int dirFd, std::string_view pattern, bool sorted, Listing& out);
+
+// The d_type of an entry, asking the file system (never following a link) when the listing did
+// not say; DT_UNKNOWN when the entry is gone.
+unsigned char EntryType(int dirFd, const char* name, unsigned char listedType);
+
+}  // namespace sw::linuxfs

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/linux/PathWalk.h"
+#include "platform/linux/UniqueFd.h"
+
+namespace sw::linuxfs {
+
+// Opens a resolved entry that must be an existing regular file for reading. A missing file raises
+// 53; a link, directory, FIFO, socket or device raises 75 (never followed, never waited on). `st`
+// receives the opened file's status. Errors name `path`.
+UniqueFd OpenForReading(const ResolvedEntry& entry, const std::string& path, struct stat& st);
+
+// Opens a resolved entry for writing and empties it, creating it with `mode` (less the umask)
+// when it does not exist. An existing file with other names (hard links) is not written through:
+// the entry's name gets a new file, and the other names keep their content. An existing entry that
+// is not a regular file raises 75, as does the file `notSameAs` when given (a copy onto its own
+// source). Errors name `path`.
+UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path, mode_t mode,
+                        const struct stat* notSameAs = nullptr);
+
+}  // namespace sw::linuxfs
