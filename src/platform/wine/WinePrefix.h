@@ -17,4 +17,15 @@ std::optional<std::string> PrefixDir();
 // "<prefix>/dosdevices/c:/Program Files".
 std::string ResolveDosPath(const std::string& dosPath);
 
+// Whether Wine has made the prefix: its system.reg and user.reg are both regular files (not links).
+// A folder holding only a user.reg (a backup, a copied profile) is not a prefix Wine has made.
+bool PrefixMade(const std::string& prefix);
+
+// Whether starting a Wine program of that launcher (a path) in the prefix would leave the prefix as
+// it is rather than update it first: the prefix's .update-timestamp says "disable", or holds the
+// modification time (in seconds) of the wine.inf of that Wine installation, found in share/wine
+// beside the launcher's bin directory (the launcher as named and with its links resolved). False
+// when either cannot be read.
+bool PrefixUpToDate(const std::string& prefix, const std::string& wineProgram);
+
 }  // namespace sw::wine
