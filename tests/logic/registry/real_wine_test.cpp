@@ -45,7 +45,20 @@ class RealWineTest : public testing::Test {
     }
   }
 
-  static void TearDownTestSuite() { tree_.reset(); }
+  static void TearDownTestSuite() {
+    if (tree_) {
+      StopServer();
+      // Wine's server directories of our prefix (each named for it), then the prefix.
+      for (const std::string& dir : wine::ServerDirs(prefix_)) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        if (dir.find("/.wine-") == std::string::npos) {
+          std::filesystem::remove(std::filesystem::path(dir).parent_path(), ignored);
+        }
+      }
+    }
+    tree_.reset();
+  }
 
  protected:
   void SetUp() override {
