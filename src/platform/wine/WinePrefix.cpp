@@ -66,6 +66,12 @@ std::optional<std::string> PrefixDir() {
   return dir;
 }
 
+std::optional<std::string> PrefixDir(const std::string& chosen) {
+  if (chosen.empty()) return PrefixDir();
+  if (!IsDirectory(chosen)) return std::nullopt;
+  return chosen;
+}
+
 std::string ResolveDosPath(const std::string& dosPath) {
   const auto isSep = [](char c) { return c == '\\' || c == '/'; };
   const char drive = FoldAscii(dosPath.empty() ? '\0' : dosPath[0]);

@@ -9,6 +9,9 @@ namespace sw::wine {
 // an existing directory; without trailing slash. A relative $WINEPREFIX gives none, as for Wine.
 // Nothing is created.
 std::optional<std::string> PrefixDir();
+// The prefix directory chosen by the caller: chosen itself when it is an existing directory, or
+// PrefixDir() when chosen is empty. Nothing is created.
+std::optional<std::string> PrefixDir(const std::string& chosen);
 
 // A DOS path such as "c:\" or "c:\Program Files" as a directory of this machine, through the
 // prefix's dosdevices links, each component matched exactly first, else without regard to ASCII

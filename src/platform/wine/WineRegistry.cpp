@@ -27,11 +27,6 @@ bool IsKeyPath(const std::string& subKey) {
   return subKey.find('\0') == std::string::npos && subKey.find("\\\\") == std::string::npos;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool IsRegularFile(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -65,9 +60,8 @@ long WineRegistry::DeleteKey(RegRoot root, const std::string& subKey) {
   if (root != kHkeyCurrentUser) return kErrorInvalidHandle;
   if (!IsKeyPath(subKey)) return kErrorInvalidParameter;
 
-  std::optional<std::string> prefix = prefix_;
-  if (prefix_.empty()) prefix = wine::PrefixDir();
-  if (!prefix || !IsDirectory(*prefix)) return kErrorPathNotFound;
+  const std::optional<std::string> prefix = wine::PrefixDir(prefix_);
+  if (!prefix) return kErrorPathNotFound;
   if (!IsRegularFile(*prefix + "/" + kUserReg)) return kErrorFileNotFound;
 
   // Without a wineserver nothing holds the registry: user.reg is what Wine reads next, and
