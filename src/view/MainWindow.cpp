@@ -7,35 +7,13 @@
 #include <QPushButton>
 
 #include "app/Main.h"
+#include "app/MainBindings.h"
 #include "app/MainLayout.h"
 #include "view/Appearance.h"
 #include "view/QtUi.h"
 #include "view/Twips.h"
 
 namespace sw::view {
-namespace {
-
-using Handler = void (Main::*)();
-
-struct Binding {
-  const char* name;  // a control or a menu item
-  Handler handler;
-};
-
-constexpr Binding kBindings[] = {
-    {"cmdKillNS", &Main::cmdKillNS_Click},
-    {"cmdKillNScookies", &Main::cmdKillNScookies_Click},
-    {"cmdKillNSCache", &Main::cmdKillNSCache_Click},
-    {"cmdKillNSAll", &Main::cmdKillNSAll_Click},
-    {"cmdKillIE", &Main::cmdKillIE_Click},
-    {"cmdKillIECookies", &Main::cmdKillIECookies_Click},
-    {"cmdKillIECache", &Main::cmdKillIECache_Click},
-    {"cmdKillIEAll", &Main::cmdKillIEAll_Click},
-    {"Exit", &Main::Exit_Click},
-    {"About", &Main::About_Click},
-};
-
-}  // namespace
 
 MainWindow::MainWindow(QtUi& ui) : ui_(ui) {
   const layout::Form& form = layout::MainForm();
@@ -70,14 +48,19 @@ MainWindow::MainWindow(QtUi& ui) : ui_(ui) {
 }
 
 void MainWindow::Bind(Main& main) {
-  for (const Binding& b : kBindings) {
-    const QString name = QString::fromLatin1(b.name);
-    const Handler handler = b.handler;
+  // A button that does nothing when clicked is worse than no program: refuse to start.
+  for (const std::string& mismatch : BindingMismatches(layout::MainForm(), MainBindings())) {
+    qFatal("main window bindings: %s", mismatch.c_str());
+  }
+  for (const MainBinding& b : MainBindings()) {
+    const auto handler = b.handler;
     auto run = [this, &main, handler] { RunHandler(ui_, [&main, handler] { (main.*handler)(); }); };
     if (auto* button = built_.Get<QPushButton>(b.name)) {
       connect(button, &QPushButton::clicked, this, run);
-    } else if (auto* action = findChild<QAction*>(name)) {
+    } else if (auto* action = findChild<QAction*>(QString::fromLatin1(b.name))) {
       connect(action, &QAction::triggered, this, run);
+    } else {
+      qFatal("main window bindings: %s: no such widget", b.name);
     }
   }
 }

@@ -22,7 +22,9 @@ class MainWindow : public QMainWindow, public IForm {
  public:
   explicit MainWindow(QtUi& ui);
 
-  // Connects every button and menu item to its handler of main, each run through RunHandler.
+  // Connects every button and menu item to its handler of main (MainBindings), each run through
+  // RunHandler. A name that matches no widget, or a button left without a handler, ends the
+  // program at once (qFatal) instead of leaving a button that silently does nothing.
   void Bind(Main& main);
 
   // IForm: sizes and positions in twips of the outer frame.
