@@ -7,11 +7,10 @@
 #include "app/MainLayout.h"
 #include "view/Appearance.h"
 #include "view/QtUi.h"
-#include "view/Twips.h"
 
 namespace sw::view {
 
-AboutDialog::AboutDialog(QtUi& ui) : QDialog(nullptr), ui_(ui) {
+AboutDialog::AboutDialog(QtUi& ui) : WidgetForm(nullptr), ui_(ui) {
   const layout::Form& form = layout::AboutForm();
   setObjectName(QString::fromStdString(form.name));
   setWindowTitle(QString::fromStdString(form.caption));
@@ -40,23 +39,14 @@ void AboutDialog::Bind(frmAbout& about) {
   connect(this, &QDialog::finished, this, [&about] { about.Unloaded(); });
 }
 
-double AboutDialog::OuterWidth() const { return ToTwips(frameGeometry().width()); }
-double AboutDialog::OuterHeight() const { return ToTwips(frameGeometry().height()); }
-
-void AboutDialog::Move(double left, double top) { move(ToPixels(left), ToPixels(top)); }
-
 void AboutDialog::Show() {
   if (!isVisible() && built_.firstFocus != nullptr) built_.firstFocus->setFocus();
-  show();
-  raise();
-  activateWindow();
+  ShowInFront();
 }
 
 void AboutDialog::SetCaption(const std::string& caption) {
   setWindowTitle(QString::fromStdString(caption));
 }
-
-std::string AboutDialog::Caption() const { return windowTitle().toStdString(); }
 
 void AboutDialog::SetInfoText(const std::string& text) {
   if (auto* info = built_.Get<QPlainTextEdit>("lstRegInfo")) {

@@ -11,7 +11,6 @@
 #include "app/MainLayout.h"
 #include "view/Appearance.h"
 #include "view/QtUi.h"
-#include "view/Twips.h"
 
 namespace sw::view {
 
@@ -65,23 +64,12 @@ void MainWindow::Bind(Main& main) {
   }
 }
 
-double MainWindow::OuterWidth() const { return ToTwips(frameGeometry().width()); }
-double MainWindow::OuterHeight() const { return ToTwips(frameGeometry().height()); }
-
-void MainWindow::Move(double left, double top) { move(ToPixels(left), ToPixels(top)); }
-
-void MainWindow::Show() {
-  show();
-  raise();
-  activateWindow();
-}
+void MainWindow::Show() { ShowInFront(); }
 
 void MainWindow::SetCaption(const std::string& caption) {
   setWindowTitle(QString::fromStdString(caption));
   ShowProgress(false);
 }
-
-std::string MainWindow::Caption() const { return windowTitle().toStdString(); }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

@@ -4,6 +4,7 @@
 
 #include "platform/Form.h"
 #include "view/FormBuilder.h"
+#include "view/WidgetForm.h"
 
 namespace sw {
 class Main;
@@ -16,7 +17,7 @@ class QtUi;
 // The main window, built from layout::MainForm(): fixed size, no minimise or maximise box, the
 // File and Help menus with their shortcuts, the focus on the first Netscape button. Twips are
 // converted at 15 to the pixel.
-class MainWindow : public QMainWindow, public IForm {
+class MainWindow : public WidgetForm<QMainWindow> {
   Q_OBJECT
 
  public:
@@ -27,14 +28,10 @@ class MainWindow : public QMainWindow, public IForm {
   // program at once (qFatal) instead of leaving a button that silently does nothing.
   void Bind(Main& main);
 
-  // IForm: sizes and positions in twips of the outer frame.
-  double OuterWidth() const override;
-  double OuterHeight() const override;
-  void Move(double left, double top) override;
+  // IForm (sizes, position and caption from WidgetForm)
   void Show() override;
   // Sets the title and lets it be seen at once even while a handler keeps the event loop waiting.
   void SetCaption(const std::string& caption) override;
-  std::string Caption() const override;
 
   const BuiltForm& Controls() const { return built_; }
 
