@@ -54,7 +54,7 @@ void KeptListings::Keep(std::string_view dir, const Listing& names) {
   }
 }
 
-const KeptListings::Kept* KeptListings::Find(std::string_view dir) {
+const KeptListings::Kept* KeptListings::FindKept(std::string_view dir) {
   for (size_t k = cursor_; k < kept_.size() && k < cursor_ + 2; ++k) {
     if (PathOf(kept_[k]) == dir) {
       cursor_ = k + 1;
@@ -79,15 +79,28 @@ const KeptListings::Kept* KeptListings::Find(std::string_view dir) {
 }
 
 bool KeptListings::KnownAbsent(std::string_view dir, std::string_view name) {
-  const Kept* kept = Find(dir);
-  if (kept == nullptr) return false;
+  std::string stored;
+  return Find(dir, name, stored) == Lookup::Absent;
+}
+
+KeptListings::Lookup KeptListings::Find(std::string_view dir, std::string_view name,
+                                        std::string& stored) {
+  const Kept* kept = FindKept(dir);
+  if (kept == nullptr) return Lookup::Unknown;
+  std::string_view best;
+  bool found = false;
   const char* p = kept->path + kept->pathLength;
   for (const char* const end = p + kept->namesLength; p < end;
        p += 1 + static_cast<unsigned char>(*p)) {
-    const size_t length = static_cast<unsigned char>(*p);
-    if (length == name.size() && EqualsNoCase(std::string_view(p + 1, length), name)) return false;
+    const std::string_view entry(p + 1, static_cast<unsigned char>(*p));
+    if (entry.size() != name.size() || !EqualsNoCase(entry, name)) continue;
+    if (entry == name || !found || NameLess(entry, best)) best = entry;
+    found = true;
+    if (entry == name) break;
   }
-  return true;
+  if (!found) return Lookup::Absent;
+  stored.assign(best);
+  return Lookup::Listed;
 }
 
 void KeptListings::Clear() {

@@ -26,6 +26,12 @@ class KeptListings {
   // ASCII case.
   bool KnownAbsent(std::string_view dir, std::string_view name);
 
+  // What a kept listing of `dir` tells of `name`: Unknown when none is kept, Absent when it holds
+  // no entry equal to `name` without regard to ASCII case, else Listed with `stored` set to the
+  // entry that `name` stands for (itself when listed, else the first such entry in listing order).
+  enum class Lookup { Unknown, Absent, Listed };
+  Lookup Find(std::string_view dir, std::string_view name, std::string& stored);
+
   void Clear();
 
  private:
@@ -38,7 +44,7 @@ class KeptListings {
     return std::string_view(kept.path, kept.pathLength);
   }
   // The kept listing of `dir`, or nullptr.
-  const Kept* Find(std::string_view dir);
+  const Kept* FindKept(std::string_view dir);
   // Room for `bytes` more, in blocks that never move: what is kept is written once, and memory is
   // taken only as it is used.
   char* Take(size_t bytes);

@@ -12,8 +12,9 @@ bool UnusedFileSystem::AnyFileMatches(const std::string& pattern) {
   ADD_FAILURE() << "AnyFileMatches " << pattern;
   return false;
 }
-void UnusedFileSystem::DeleteFiles(const std::string& pattern) {
+bool UnusedFileSystem::DeleteFiles(const std::string& pattern) {
   ADD_FAILURE() << "DeleteFiles " << pattern;
+  return false;
 }
 void UnusedFileSystem::CopyFileTo(const std::string& source, const std::string&) {
   ADD_FAILURE() << "CopyFileTo " << source;

@@ -17,7 +17,7 @@ namespace {
 struct UntouchedFileSystem : IFileSystem {
   bool PathExists(const std::string&) override { return Touched(); }
   bool AnyFileMatches(const std::string&) override { return Touched(); }
-  void DeleteFiles(const std::string&) override { Touched(); }
+  bool DeleteFiles(const std::string&) override { return Touched(); }
   void CopyFileTo(const std::string&, const std::string&) override { Touched(); }
   void RenameFile(const std::string&, const std::string&) override { Touched(); }
   void OpenTextFile(const std::string&, OpenMode, int) override { Touched(); }
