@@ -5,6 +5,7 @@
 
 #include "app/Main.h"
 #include "app/TopLevel.h"
+#include "netscape/PathList.h"
 #include "netscape/clsFindFile.h"
 #include "platform/Path.h"
 #include "platform/RunTimeError.h"
@@ -55,15 +56,15 @@ void FollowChain(IFindApi& find, IUi& ui, std::string P, const std::string& name
   }
 }
 
-}  // namespace
-
-void Main::FindFilesRecursive(std::string strStartDir, const std::string& strPattern,
-                              std::vector<std::string>* astrFiles,
-                              std::vector<std::string>* astrDirs, bool blnCollectDirs) {
+// The walk of FindFilesRecursive, for any list of directories: the search's own long list is a
+// PathList.
+template <class DirList>
+void WalkTree(IFindApi& find, IUi& ui, std::string strStartDir, const std::string& strPattern,
+              std::vector<std::string>* astrFiles, DirList* astrDirs, bool blnCollectDirs) {
   if (strStartDir.empty() || strStartDir.back() != kPathSep) strStartDir += kPathSep;
 
   // One finder per level: this level's listing stays open while a subdirectory is walked.
-  clsFindFile finder(svc_.find, svc_.ui);
+  clsFindFile finder(find, ui);
   finder.mblnSuppressAllErrors = true;  // a directory that cannot be listed contributes nothing
   // The pattern follows D in D's own buffer for the search: no string is made for it.
   const size_t dirLength = strStartDir.size();
@@ -77,16 +78,25 @@ void Main::FindFilesRecursive(std::string strStartDir, const std::string& strPat
       std::string sub = WithRoom(D, N.size() + 1 + strPattern.size());
       sub.append(N).push_back(kPathSep);
       if (blnCollectDirs) astrDirs->push_back(sub);
-      FindFilesRecursive(std::move(sub), strPattern, astrFiles, astrDirs, blnCollectDirs);
+      WalkTree(find, ui, std::move(sub), strPattern, astrFiles, astrDirs, blnCollectDirs);
     } else if (!blnCollectDirs) {
       astrFiles->push_back(D + N);
     }
   }
 }
 
+}  // namespace
+
+void Main::FindFilesRecursive(std::string strStartDir, const std::string& strPattern,
+                              std::vector<std::string>* astrFiles,
+                              std::vector<std::string>* astrDirs, bool blnCollectDirs) {
+  WalkTree(svc_.find, svc_.ui, std::move(strStartDir), strPattern, astrFiles, astrDirs,
+           blnCollectDirs);
+}
+
 void Main::FindProfileFiles(const std::string& strFileName) {
   std::optional<RunTimeError> lastFailure;
-  std::vector<std::string> dirs;
+  PathList dirs;  // every directory below the root: long, so kept small
   std::vector<std::string> files;
 
   RunStep(lastFailure, [&] { svc_.form.SetCaption("Searching..."); });
@@ -98,16 +108,17 @@ void Main::FindProfileFiles(const std::string& strFileName) {
     // listings that phase 1 took, so each directory is read once. A directory that bears the
     // searched name is looked into from its parent, so on its own turn it has been already.
     const ListingScope scope(svc_.find);
-    RunStep(lastFailure, [&] { FindFilesRecursive(mstrNetscapeDir, "*.*", nullptr, &dirs, true); });
+    RunStep(lastFailure,
+            [&] { WalkTree(svc_.find, svc_.ui, mstrNetscapeDir, "*.*", nullptr, &dirs, true); });
     std::unordered_set<std::string> entered;
-    for (const std::string& P : dirs) {
+    dirs.ForEach([&](const std::string& P) {
       RunStep(lastFailure, [&] { svc_.form.SetCaption(P); });
-      if (!entered.empty() && entered.count(P) != 0) continue;
+      if (!entered.empty() && entered.count(P) != 0) return;
       RunStep(lastFailure, [&] {
         FollowChain(svc_.find, svc_.ui, WithRoom(P, strFileName.size()), strFileName, files,
                     entered);
       });
-    }
+    });
   }
 
   bool filled = false;
