@@ -74,10 +74,12 @@ Side ChainSide(const Options& o, const std::string& work, const std::string& nam
 std::vector<Row> ChainRows(const Options& o, const std::string& work) {
   constexpr int kLevels = 2000;
   Progress("search: chains of %d directories...\n", kLevels);
-  const Side plain = ChainSide(o, work, "d", "prefs.js", kLevels);
   std::vector<Row> rows;
   for (const auto& [name, file] : std::vector<std::pair<std::string, std::string>>{
            {"prefs.js", "prefs.js"}, {"cookies.txt", "cookies.txt"}, {"Cache", "prefs.js"}}) {
+    // The ordinary chain has names of the same length, so that its paths are as long: what is
+    // compared is only that the names are the searched one.
+    const Side plain = ChainSide(o, work, std::string(name.size(), 'd'), file, kLevels);
     rows.push_back(Row{"a chain of directories named like what is searched",
                        ChainSide(o, work, name, file, kLevels), plain, Target::kRatioAtMost, 3});
   }
