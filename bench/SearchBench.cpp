@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "Bench.h"
 #include "BenchRig.h"
 #include "Fixtures.h"
@@ -9,6 +13,77 @@ namespace {
 std::string Mismatch(const char* what, size_t got, size_t expected) {
   return std::string(what) + " found " + std::to_string(got) + ", expected " +
          std::to_string(expected);
+}
+
+// A chain of `levels` directories named `name` below `root`, a prefs.js at its bottom; made and
+// removed through descriptors, as its paths pass PATH_MAX.
+void MakeChain(const std::string& root, const std::string& name, int levels) {
+  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int i = 0; i < levels && fd >= 0; ++i) {
+    mkdirat(fd, name.c_str(), 0755);
+    const int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(fd);
+    fd = next;
+  }
+  if (fd < 0) return;
+  const int file = openat(fd, "prefs.js", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (file >= 0) close(file);
+  close(fd);
+}
+
+void RemoveChain(int dirFd, const std::string& name) {
+  const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  unlinkat(fd, "prefs.js", 0);
+  RemoveChain(fd, name);
+  close(fd);
+  unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
+}
+
+// The search of `file` below a chain of `levels` directories named `name`.
+Side ChainSide(const Options& o, const std::string& work, const std::string& name,
+               const std::string& file, int levels) {
+  const std::string root = work + "/chain-" + name;
+  MakeDirs(root);
+  MakeChain(root, name, levels);
+  Side side{"`FindProfileFiles` for \"" + file + "\" below " + std::to_string(levels) +
+                " directories named \"" + name + "\"",
+            {}};
+  const Run run = [&] {
+    return InChild([&] {
+      BenchRig rig(root + "/");
+      MainTestAccess::NetscapeDir(rig.main) = root + "/";
+      MainTestAccess::FindProfileFiles(rig.main, file);
+      const size_t found = rig.main.NoneFound() ? 0 : rig.main.FoundFiles().size();
+      const size_t expected = file == "prefs.js" ? 1 : 0;
+      return found == expected ? std::string() : Mismatch("FindProfileFiles", found, expected);
+    });
+  };
+  run();
+  PairedRounds(o.rounds, {{&side, run}}, nullptr, nullptr);
+  const int top = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (top >= 0) {
+    RemoveChain(top, name);
+    close(top);
+  }
+  return side;
+}
+
+// Deep chains of directories named like the file searched for, each against the chain of
+// ordinary names: the search walks each directory once, whatever the names.
+std::vector<Row> ChainRows(const Options& o, const std::string& work) {
+  constexpr int kLevels = 2000;
+  Progress("search: chains of %d directories...\n", kLevels);
+  std::vector<Row> rows;
+  for (const auto& [name, file] : std::vector<std::pair<std::string, std::string>>{
+           {"prefs.js", "prefs.js"}, {"cookies.txt", "cookies.txt"}, {"Cache", "prefs.js"}}) {
+    // The ordinary chain has names of the same length, so that its paths are as long: what is
+    // compared is only that the names are the searched one.
+    const Side plain = ChainSide(o, work, std::string(name.size(), 'd'), file, kLevels);
+    rows.push_back(Row{"a chain of directories named like what is searched",
+                       ChainSide(o, work, name, file, kLevels), plain, Target::kRatioAtMost, 3});
+  }
+  return rows;
 }
 
 }  // namespace
@@ -52,13 +127,16 @@ std::vector<Row> SearchRows(const Options& o, const std::string& work) {
   const std::string work1 = "`FindProfileFiles` for \"prefs.js\" below " + std::to_string(made) +
                             " directories holding " + std::to_string(o.profiles) +
                             " profiles, caches warm";
-  return {Row{work1, ours, find, Target::kRatioAtMost, 0.6},
-          Row{"the same search", ours, fd, Target::kRatioAtMost, 1.5},
-          Row{"peak memory of the search at " + std::to_string(made) + " directories",
-              ours,
-              {},
-              Target::kPeakAtMost,
-              64}};
+  std::vector<Row> rows = {
+      Row{work1, ours, find, Target::kRatioAtMost, 0.6},
+      Row{"the same search", ours, fd, Target::kRatioAtMost, 1.5},
+      Row{"peak memory of the search at " + std::to_string(made) + " directories",
+          ours,
+          {},
+          Target::kPeakAtMost,
+          64}};
+  for (Row& row : ChainRows(o, work)) rows.push_back(std::move(row));
+  return rows;
 }
 
 }  // namespace sw::bench

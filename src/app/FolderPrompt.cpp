@@ -17,10 +17,12 @@ constexpr PromptTexts kNetscapePrompt{"c:\\Program Files",
                                       "Goto root Netscape dir OR click Save to SEARCH",
                                       "Go to the Netscape directory and click Save"};
 
-// Shows the prompt; stores the chosen directory (up to and including the last separator) on Save.
-// Cancel, and any other failure, set the cancelled flag so that no operation runs on a directory
-// the user did not choose in this prompt.
-void RunPrompt(ICommonDialog& dlg, const PromptTexts& texts, std::string& dirField, bool& cancelled) {
+// Shows the prompt; stores the chosen directory (up to and including the last separator) on Save,
+// resolved now, once: links in its own path lead where the user chose, and nothing below it is
+// reached through a link later. Cancel, and any other failure, set the cancelled flag so that no
+// operation runs on a directory the user did not choose in this prompt.
+void RunPrompt(ICommonDialog& dlg, IFileSystem& fs, const PromptTexts& texts, std::string& dirField,
+               bool& cancelled) {
   try {
     dlg.SetInitDir(texts.initDir);
     dlg.SetDialogTitle(texts.title);
@@ -34,7 +36,7 @@ void RunPrompt(ICommonDialog& dlg, const PromptTexts& texts, std::string& dirFie
       cancelled = true;
       return;
     }
-    dirField = path.substr(0, cut + 1);
+    dirField = fs.ResolveFolder(path.substr(0, cut + 1));
   } catch (const RunTimeError&) {
     cancelled = true;
   }
@@ -42,10 +44,12 @@ void RunPrompt(ICommonDialog& dlg, const PromptTexts& texts, std::string& dirFie
 
 }  // namespace
 
-void Main::GetWindowsDir() { RunPrompt(svc_.cdlg2, kWindowsPrompt, mstrWindowsDir, mblnCancelled); }
+void Main::GetWindowsDir() {
+  RunPrompt(svc_.cdlg2, svc_.fs, kWindowsPrompt, mstrWindowsDir, mblnCancelled);
+}
 
 void Main::GetNetscapeDir() {
-  RunPrompt(svc_.cdlg, kNetscapePrompt, mstrNetscapeDir, mblnCancelled);
+  RunPrompt(svc_.cdlg, svc_.fs, kNetscapePrompt, mstrNetscapeDir, mblnCancelled);
 }
 
 }  // namespace sw

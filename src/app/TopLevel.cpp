@@ -9,17 +9,25 @@ std::string RunTimeErrorText(const RunTimeError& error) {
   return "Run-time error '" + std::to_string(error.Number()) + "':\n\n" + error.Description();
 }
 
+RunTimeError CurrentFailure() {
+  try {
+    throw;
+  } catch (const RunTimeError& e) {
+    return e;
+  } catch (const std::bad_alloc&) {
+    return RunTimeError(err::kOutOfMemory, kAppTitle, "Out of memory");
+  } catch (const std::exception& e) {
+    return RunTimeError(err::kInternalError, kAppTitle, std::string("Internal error: ") + e.what());
+  }
+}
+
 void RunGuarded(IUi& ui, const std::function<void()>& handler) {
   RunTimeError failure(0, kAppTitle, "");
   try {
     handler();
     return;
-  } catch (const RunTimeError& e) {
-    failure = e;
-  } catch (const std::bad_alloc&) {
-    failure = RunTimeError(err::kOutOfMemory, kAppTitle, "Out of memory");
-  } catch (const std::exception& e) {
-    failure = RunTimeError(err::kInternalError, kAppTitle, std::string("Internal error: ") + e.what());
+  } catch (const std::exception&) {
+    failure = CurrentFailure();
   }
   try {
     ui.ShowMessage(RunTimeErrorText(failure), mb::kError, std::string(kAppTitle));

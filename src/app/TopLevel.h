@@ -8,6 +8,11 @@
 
 namespace sw {
 
+// The run-time error that stands for the exception being handled: the error itself, 7 for memory
+// running out, 51 for any other standard exception (its text kept). Call it only from a catch
+// block for std::exception.
+RunTimeError CurrentFailure();
+
 // The text the top level shows for an uncaught run-time error.
 std::string RunTimeErrorText(const RunTimeError& error);
 

@@ -34,11 +34,14 @@ void Main::cmdKillIECache_Click() {
     svc_.ui.ShowMessage("Cache already empty!", mb::kError, kErrorCaption);
     return;
   }
-  svc_.fs.DeleteFiles(files);
+  // Emptied by another process since the look: as empty as it was found to be.
+  if (!svc_.fs.DeleteFiles(files)) {
+    svc_.ui.ShowMessage("Cache already empty!", mb::kError, kErrorCaption);
+    return;
+  }
   if (mblnIEAll) {
-    svc_.ui.ShowMessage(
-        "Successful!  Scrubwarden has removed your IE cache, cookies, and history!", mb::kOkOnly,
-        kSuccessCaption);
+    svc_.ui.ShowMessage("Successful!  Scrubwarden has removed your IE cache, cookies, and history!",
+                        mb::kOkOnly, kSuccessCaption);
   } else {
     svc_.ui.ShowMessage("Successful!  IE cache killed.", mb::kOkOnly, kSuccessCaption);
   }
@@ -57,7 +60,10 @@ void Main::cmdKillIECookies_Click() {
     svc_.ui.ShowMessage("No cookies found!", mb::kError, kErrorCaption);
     return;
   }
-  svc_.fs.DeleteFiles(cookies);
+  if (!svc_.fs.DeleteFiles(cookies)) {
+    svc_.ui.ShowMessage("No cookies found!", mb::kError, kErrorCaption);
+    return;
+  }
   if (!mblnIEAll) {
     svc_.ui.ShowMessage("Successful!  IE cookies killed.", mb::kOkOnly, kSuccessCaption);
   }

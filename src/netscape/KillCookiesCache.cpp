@@ -16,7 +16,16 @@ void Main::cmdKillNScookies_Click() {
     svc_.ui.ShowMessage("No cookies found!", mb::kOkOnly);
     return;
   }
-  for (const std::string& P : mastrProfileDirs) svc_.fs.DeleteFiles(P + netscape::kCookiesFile);
+  // Cookies that another process took away meanwhile are gone as wanted; when all are, there
+  // were none to kill.
+  bool killed = false;
+  for (const std::string& P : mastrProfileDirs) {
+    killed = svc_.fs.DeleteFiles(P + netscape::kCookiesFile) || killed;
+  }
+  if (!killed) {
+    svc_.ui.ShowMessage("No cookies found!", mb::kOkOnly);
+    return;
+  }
   if (!mblnNSAll) {
     svc_.ui.ShowMessage(
         netscape::ProfileSummary(mastrProfileDirs.size(),
@@ -48,7 +57,11 @@ void Main::cmdKillNSCache_Click() {
       svc_.ui.ShowMessage("Cache already empty!", mb::kError, netscape::kErrorCaption);
       return;
     }
-    svc_.fs.DeleteFiles(files);
+    // Emptied by another process since the look: as empty as it was found to be.
+    if (!svc_.fs.DeleteFiles(files)) {
+      svc_.ui.ShowMessage("Cache already empty!", mb::kError, netscape::kErrorCaption);
+      return;
+    }
   }
   if (mblnNSAll) {
     svc_.ui.ShowMessage(

@@ -1,10 +1,11 @@
 #include <algorithm>
-#include <new>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
 
 #include "app/Main.h"
+#include "app/TopLevel.h"
+#include "netscape/PathList.h"
 #include "netscape/clsFindFile.h"
 #include "platform/Path.h"
 #include "platform/RunTimeError.h"
@@ -18,12 +19,8 @@ template <typename Step>
 void RunStep(std::optional<RunTimeError>& lastFailure, Step&& step) {
   try {
     step();
-  } catch (const RunTimeError& e) {
-    lastFailure = e;
-  } catch (const std::bad_alloc&) {
-    lastFailure = RunTimeError(err::kOutOfMemory, kAppTitle, "Out of memory");
-  } catch (const std::exception& e) {
-    lastFailure = RunTimeError(err::kInternalError, kAppTitle, e.what());
+  } catch (const std::exception&) {
+    lastFailure = CurrentFailure();
   }
 }
 
@@ -35,15 +32,39 @@ std::string WithRoom(const std::string& s, size_t room) {
   return copy;
 }
 
-}  // namespace
+// Looks into P for `name` the way a walk for that name does: a directory of that name is entered
+// and looked into in turn, and the first entry that is not a directory ends the chain as the file
+// found. Directories entered are noted in `entered`: a chain that reaches one of them was walked
+// before, so its walk is not repeated (and a deep chain of such names costs its length, not its
+// square).
+void FollowChain(IFindApi& find, IUi& ui, std::string P, const std::string& name,
+                 std::vector<std::string>& files, std::unordered_set<std::string>& entered) {
+  clsFindFile finder(find, ui);
+  finder.mblnSuppressAllErrors = true;  // a directory that cannot be looked into holds nothing
+  for (;;) {
+    const size_t dirLength = P.size();
+    const std::string N = finder.Find(P.append(name), false);
+    P.resize(dirLength);
+    if (N.empty()) return;
+    if (!finder.IsDirectory()) {
+      files.push_back(P + N);
+      return;
+    }
+    if (N.front() == '.') return;
+    P.append(N).push_back(kPathSep);
+    entered.insert(P);
+  }
+}
 
-void Main::FindFilesRecursive(std::string strStartDir, const std::string& strPattern,
-                              std::vector<std::string>* astrFiles,
-                              std::vector<std::string>* astrDirs, bool blnCollectDirs) {
+// The walk of FindFilesRecursive, for any list of directories: the search's own long list is a
+// PathList.
+template <class DirList>
+void WalkTree(IFindApi& find, IUi& ui, std::string strStartDir, const std::string& strPattern,
+              std::vector<std::string>* astrFiles, DirList* astrDirs, bool blnCollectDirs) {
   if (strStartDir.empty() || strStartDir.back() != kPathSep) strStartDir += kPathSep;
 
   // One finder per level: this level's listing stays open while a subdirectory is walked.
-  clsFindFile finder(svc_.find, svc_.ui);
+  clsFindFile finder(find, ui);
   finder.mblnSuppressAllErrors = true;  // a directory that cannot be listed contributes nothing
   // The pattern follows D in D's own buffer for the search: no string is made for it.
   const size_t dirLength = strStartDir.size();
@@ -57,16 +78,25 @@ void Main::FindFilesRecursive(std::string strStartDir, const std::string& strPat
       std::string sub = WithRoom(D, N.size() + 1 + strPattern.size());
       sub.append(N).push_back(kPathSep);
       if (blnCollectDirs) astrDirs->push_back(sub);
-      FindFilesRecursive(std::move(sub), strPattern, astrFiles, astrDirs, blnCollectDirs);
+      WalkTree(find, ui, std::move(sub), strPattern, astrFiles, astrDirs, blnCollectDirs);
     } else if (!blnCollectDirs) {
       astrFiles->push_back(D + N);
     }
   }
 }
 
+}  // namespace
+
+void Main::FindFilesRecursive(std::string strStartDir, const std::string& strPattern,
+                              std::vector<std::string>* astrFiles,
+                              std::vector<std::string>* astrDirs, bool blnCollectDirs) {
+  WalkTree(svc_.find, svc_.ui, std::move(strStartDir), strPattern, astrFiles, astrDirs,
+           blnCollectDirs);
+}
+
 void Main::FindProfileFiles(const std::string& strFileName) {
   std::optional<RunTimeError> lastFailure;
-  std::vector<std::string> dirs;
+  PathList dirs;  // every directory below the root: long, so kept small
   std::vector<std::string> files;
 
   RunStep(lastFailure, [&] { svc_.form.SetCaption("Searching..."); });
@@ -75,26 +105,30 @@ void Main::FindProfileFiles(const std::string& strFileName) {
   {
     // Phase 1 lists every directory below the root; phase 2 looks into each of them, so the root
     // itself is walked but never searched. Within the scope, phase 2 may be answered from the
-    // listings that phase 1 took, so each directory is read once.
+    // listings that phase 1 took, so each directory is read once. A directory that bears the
+    // searched name is looked into from its parent, so on its own turn it has been already.
     const ListingScope scope(svc_.find);
-    RunStep(lastFailure, [&] { FindFilesRecursive(mstrNetscapeDir, "*.*", nullptr, &dirs, true); });
-    for (const std::string& P : dirs) {
+    RunStep(lastFailure,
+            [&] { WalkTree(svc_.find, svc_.ui, mstrNetscapeDir, "*.*", nullptr, &dirs, true); });
+    std::unordered_set<std::string> entered;
+    dirs.ForEach([&](const std::string& P) {
       RunStep(lastFailure, [&] { svc_.form.SetCaption(P); });
+      if (!entered.empty() && entered.count(P) != 0) return;
       RunStep(lastFailure, [&] {
-        FindFilesRecursive(WithRoom(P, strFileName.size()), strFileName, &files, nullptr, false);
+        FollowChain(svc_.find, svc_.ui, WithRoom(P, strFileName.size()), strFileName, files,
+                    entered);
       });
-    }
+    });
   }
 
   bool filled = false;
   if (!files.empty()) {
     RunStep(lastFailure, [&] {
       // Names match without regard to case only, so a found name has the searched name's length.
-      const size_t nameLength = strFileName == "prefs.js" ? 8 : 11;
-      // A directory that bears the file's name is walked in phase 2 from its parent as well as on
-      // its own turn, so a file below it is found twice. Each file is kept once, where it was
-      // found first: treated twice, a profile would lose its old preferences (the second rewrite
-      // replaces the backup with the rewritten file), and a second deletion would fail.
+      const size_t nameLength = strFileName.size();
+      // A tree that changes during the search may bring a file into two chains. Each file is kept
+      // once, where it was found first: treated twice, a profile would lose its old preferences
+      // (the second rewrite replaces the backup with the rewritten file).
       std::unordered_set<std::string_view> seen;
       std::vector<std::string> foundFiles, profileDirs;
       for (const std::string& F : files) {

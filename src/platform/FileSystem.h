@@ -13,13 +13,23 @@ class IFileSystem {
  public:
   virtual ~IFileSystem() = default;
 
+  // The folder the user just chose, `dir` (ending with the separator), as the place it is now:
+  // every link in its path followed, ending with the separator. Every other call follows no link in
+  // any component, so this is the one moment links count. A folder that cannot be resolved (gone,
+  // out of reach) comes back as given; nothing is raised. A file system without links keeps this
+  // default.
+  virtual std::string ResolveFolder(const std::string& dir) { return dir; }
+
   // True when an ordinary file or a directory of that path (or pattern) exists.
   virtual bool PathExists(const std::string& path) = 0;
-  // True when at least one ordinary file (anything but a directory) matches; directories don't count.
+  // True when at least one ordinary file (anything but a directory) matches; directories don't
+  // count.
   virtual bool AnyFileMatches(const std::string& pattern) = 0;
   // Deletes every ordinary file that matches, directly in the named directory only; a link is
-  // deleted as a link. Nothing matching raises err::kFileNotFound.
-  virtual void DeleteFiles(const std::string& pattern) = 0;
+  // deleted as a link. A file found gone while it is deleted counts as deleted (it was wanted
+  // gone). False when nothing matched (every file gone since the caller looked); a missing
+  // directory, or one that is a link, raises.
+  virtual bool DeleteFiles(const std::string& pattern) = 0;
   // The target becomes a byte-for-byte copy of the source, on disk when the call returns.
   virtual void CopyFileTo(const std::string& source, const std::string& target) = 0;
   // The file at oldPath bears newPath afterwards; an existing newPath is replaced atomically.

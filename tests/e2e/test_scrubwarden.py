@@ -170,6 +170,38 @@ class EndToEnd(unittest.TestCase):
                              ["sub", os.path.join("sub", "kept.dat")])
         self.assertEqual(fixtures.read(os.path.join(root, "readme.txt")), b"not a profile\n")
 
+    def test_folders_chosen_through_links_are_cleaned(self):
+        """The Windows directory chosen below the prefix's C: drive (a link to drive_c), and a
+        Netscape root chosen through a link: both are cleaned as when chosen by their own paths."""
+        windir = fixtures.windows_dir(os.path.join(self.prefix, "drive_c", "WINDOWS"))
+        os.makedirs(os.path.join(self.prefix, "dosdevices"))
+        os.symlink("../drive_c", os.path.join(self.prefix, "dosdevices", "c:"))
+        root = fixtures.netscape_root(os.path.join(self.work, "Netscape"))
+        os.symlink("Netscape", os.path.join(self.work, "linked"))
+        with self.start() as sw:
+            sw.tab_to("Kill IE History, Cookies, & Cache!")
+            self.desktop.key("Return")
+            self.expect_message(sw, "Successful!", KEY_DELETED)
+            sw.answer_prompt(WIN_PROMPT, os.path.join(self.prefix, "dosdevices", "c:", "WINDOWS"),
+                             WIN_SUGGESTION)
+            self.expect_message(
+                sw, "Successful!",
+                "Successful!  Scrubwarden has removed your IE cache, cookies, and history!")
+            sw.tab_to("Kill History, Cookies, & Cache!")
+            self.desktop.key("Return")
+            sw.answer_prompt(NS_PROMPT, os.path.join(self.work, "linked"), NS_SUGGESTION)
+            self.expect_message(
+                sw, "Successful!",
+                "Successful!  Scrubwarden has removed your Netscape cache, cookies, and history!")
+            self.end(sw)
+        left = fixtures.snapshot(windir)
+        self.assertEqual(sorted(p for p, data in left.items() if data is not None),
+                         sorted(fixtures.IE_KEPT))
+        for profile, (old, new) in zip(fixtures.PROFILES, fixtures.PREFS):
+            p = os.path.join(root, profile)
+            self.assertEqual(fixtures.read(os.path.join(p, "prefs.js")), new)
+            self.assertFalse(os.path.exists(os.path.join(p, "cookies.txt")))
+
     def test_cancelled_prompt_changes_nothing_and_shows_nothing(self):
         root = fixtures.netscape_root(os.path.join(self.work, "Netscape"))
         before = fixtures.snapshot(self.work)

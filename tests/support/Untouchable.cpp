@@ -12,8 +12,9 @@ bool UntouchableFileSystem::AnyFileMatches(const std::string& pattern) {
   ADD_FAILURE() << "AnyFileMatches " << pattern;
   return false;
 }
-void UntouchableFileSystem::DeleteFiles(const std::string& pattern) {
+bool UntouchableFileSystem::DeleteFiles(const std::string& pattern) {
   ADD_FAILURE() << "DeleteFiles " << pattern;
+  return false;
 }
 void UntouchableFileSystem::CopyFileTo(const std::string& source, const std::string&) {
   ADD_FAILURE() << "CopyFileTo " << source;

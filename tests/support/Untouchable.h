@@ -12,7 +12,7 @@ class UntouchableFileSystem : public IFileSystem {
  public:
   bool PathExists(const std::string& path) override;
   bool AnyFileMatches(const std::string& pattern) override;
-  void DeleteFiles(const std::string& pattern) override;
+  bool DeleteFiles(const std::string& pattern) override;
   void CopyFileTo(const std::string& source, const std::string& target) override;
   void RenameFile(const std::string& oldPath, const std::string& newPath) override;
   void OpenTextFile(const std::string& path, OpenMode mode, int fileNumber) override;

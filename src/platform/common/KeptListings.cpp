@@ -14,6 +14,8 @@ namespace {
 constexpr size_t kMaxBytes = size_t{32} << 20;
 constexpr size_t kMaxName = 255;  // a name's length is kept in one byte
 constexpr size_t kBlockBytes = size_t{256} << 10;
+// Every so many paths one is kept whole, so that putting a path together takes a few steps.
+constexpr size_t kWholeEvery = 16;
 
 size_t Hash(std::string_view path) { return std::hash<std::string_view>{}(path); }
 
@@ -32,6 +34,15 @@ char* KeptListings::Take(size_t bytes) {
   return at;
 }
 
+const std::string& KeptListings::PathOf(size_t k, std::string& out) const {
+  out.clear();
+  for (size_t j = k - k % kWholeEvery; j <= k; ++j) {
+    out.resize(kept_[j].shared);
+    out.append(kept_[j].path, kept_[j].pathLength);
+  }
+  return out;
+}
+
 void KeptListings::Keep(std::string_view dir, const Listing& names) {
   size_t bytes = 0;
   for (size_t i = 0; i < names.Size(); ++i) {
@@ -39,13 +50,21 @@ void KeptListings::Keep(std::string_view dir, const Listing& names) {
     if (length > kMaxName) return;
     bytes += length + 1;
   }
-  if (held_ + dir.size() + bytes + sizeof(Kept) > kMaxBytes) return;
-  held_ += dir.size() + bytes + sizeof(Kept);
-  char* out = Take(dir.size() + bytes);
-  kept_.push_back(
-      Kept{out, static_cast<std::uint32_t>(dir.size()), static_cast<std::uint32_t>(bytes)});
-  std::memcpy(out, dir.data(), dir.size());
-  out += dir.size();
+  size_t shared = 0;
+  if (kept_.size() % kWholeEvery != 0) {
+    const size_t most = std::min(lastPath_.size(), dir.size());
+    while (shared < most && lastPath_[shared] == dir[shared]) ++shared;
+  }
+  const std::string_view rest = dir.substr(shared);
+  const size_t cost = rest.size() + bytes + sizeof(Kept) + sizeof(index_[0]);
+  if (held_ + cost > kMaxBytes) return;
+  held_ += cost;
+  char* out = Take(rest.size() + bytes);
+  kept_.push_back(Kept{out, static_cast<std::uint32_t>(shared),
+                       static_cast<std::uint32_t>(rest.size()), static_cast<std::uint32_t>(bytes)});
+  lastPath_.assign(dir);
+  std::memcpy(out, rest.data(), rest.size());
+  out += rest.size();
   for (size_t i = 0; i < names.Size(); ++i) {
     const std::string_view name = names.Name(i);
     *out++ = static_cast<char>(name.size());
@@ -54,23 +73,24 @@ void KeptListings::Keep(std::string_view dir, const Listing& names) {
   }
 }
 
-const KeptListings::Kept* KeptListings::Find(std::string_view dir) {
+const KeptListings::Kept* KeptListings::FindKept(std::string_view dir) {
   for (size_t k = cursor_; k < kept_.size() && k < cursor_ + 2; ++k) {
-    if (PathOf(kept_[k]) == dir) {
+    if (PathOf(k, scratch_) == dir) {
       cursor_ = k + 1;
       return &kept_[k];
     }
   }
   if (index_.size() < kept_.size()) {
+    index_.reserve(kept_.size());
     for (size_t k = index_.size(); k < kept_.size(); ++k) {
-      index_.emplace_back(Hash(PathOf(kept_[k])), static_cast<std::uint32_t>(k));
+      index_.emplace_back(Hash(PathOf(k, scratch_)), static_cast<std::uint32_t>(k));
     }
     std::sort(index_.begin(), index_.end());
   }
   const size_t hash = Hash(dir);
   for (auto it = std::lower_bound(index_.begin(), index_.end(), std::make_pair(hash, 0u));
        it != index_.end() && it->first == hash; ++it) {
-    if (PathOf(kept_[it->second]) == dir) {
+    if (PathOf(it->second, scratch_) == dir) {
       cursor_ = it->second + 1;
       return &kept_[it->second];
     }
@@ -79,15 +99,28 @@ const KeptListings::Kept* KeptListings::Find(std::string_view dir) {
 }
 
 bool KeptListings::KnownAbsent(std::string_view dir, std::string_view name) {
-  const Kept* kept = Find(dir);
-  if (kept == nullptr) return false;
+  std::string stored;
+  return Find(dir, name, stored) == Lookup::Absent;
+}
+
+KeptListings::Lookup KeptListings::Find(std::string_view dir, std::string_view name,
+                                        std::string& stored) {
+  const Kept* kept = FindKept(dir);
+  if (kept == nullptr) return Lookup::Unknown;
+  std::string_view best;
+  bool found = false;
   const char* p = kept->path + kept->pathLength;
   for (const char* const end = p + kept->namesLength; p < end;
        p += 1 + static_cast<unsigned char>(*p)) {
-    const size_t length = static_cast<unsigned char>(*p);
-    if (length == name.size() && EqualsNoCase(std::string_view(p + 1, length), name)) return false;
+    const std::string_view entry(p + 1, static_cast<unsigned char>(*p));
+    if (entry.size() != name.size() || !EqualsNoCase(entry, name)) continue;
+    if (entry == name || !found || NameLess(entry, best)) best = entry;
+    found = true;
+    if (entry == name) break;
   }
-  return true;
+  if (!found) return Lookup::Absent;
+  stored.assign(best);
+  return Lookup::Listed;
 }
 
 void KeptListings::Clear() {
@@ -97,6 +130,8 @@ void KeptListings::Clear() {
   blockLeft_ = 0;
   held_ = 0;
   std::deque<Kept>().swap(kept_);
+  std::string().swap(lastPath_);
+  std::string().swap(scratch_);
   std::vector<std::pair<size_t, std::uint32_t>>().swap(index_);
   cursor_ = 0;
 }

@@ -26,19 +26,28 @@ class KeptListings {
   // ASCII case.
   bool KnownAbsent(std::string_view dir, std::string_view name);
 
+  // What a kept listing of `dir` tells of `name`: Unknown when none is kept, Absent when it holds
+  // no entry equal to `name` without regard to ASCII case, else Listed with `stored` set to the
+  // entry that `name` stands for (itself when listed, else the first such entry in listing order).
+  enum class Lookup { Unknown, Absent, Listed };
+  Lookup Find(std::string_view dir, std::string_view name, std::string& stored);
+
   void Clear();
 
  private:
+  // A path is kept as the part it does not share with the path kept before it (every few paths
+  // whole), so that what a listing costs does not grow with the length of the root.
   struct Kept {
-    const char* path;  // the path, then per entry its length (one byte) and its bytes
-    std::uint32_t pathLength;
+    const char* path;      // the unshared part of the path, then per entry its length (one byte)
+                           // and its bytes
+    std::uint32_t shared;  // bytes taken from the path kept before
+    std::uint32_t pathLength;  // of the unshared part
     std::uint32_t namesLength;
   };
-  static std::string_view PathOf(const Kept& kept) {
-    return std::string_view(kept.path, kept.pathLength);
-  }
+  // The path of kept_[k], put together in `out`.
+  const std::string& PathOf(size_t k, std::string& out) const;
   // The kept listing of `dir`, or nullptr.
-  const Kept* Find(std::string_view dir);
+  const Kept* FindKept(std::string_view dir);
   // Room for `bytes` more, in blocks that never move: what is kept is written once, and memory is
   // taken only as it is used.
   char* Take(size_t bytes);
@@ -48,6 +57,8 @@ class KeptListings {
   size_t blockLeft_ = 0;  // and its size
   size_t held_ = 0;
   std::deque<Kept> kept_;
+  std::string lastPath_;  // the path kept last
+  std::string scratch_;   // a path put together for a comparison
   // A walk looks into its directories in the order it listed them: the next lookup is most likely
   // for the listing after the one found last, so that is tried before the index.
   size_t cursor_ = 0;

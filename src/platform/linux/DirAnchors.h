@@ -11,19 +11,22 @@ namespace sw::linuxfs {
 
 // Directories of a depth-first walk, held as anchors (opened only as a place to resolve names
 // from, not for reading) so that each directory is opened from its parent rather than resolved
-// again from the root. Each anchor lies below the one before it; a few dozen at most are held, so
-// a deep walk never runs short of descriptors.
+// again from the root. Each anchor lies below the one before it; a few dozen at most are held (the
+// deepest ones), so a deep walk never runs short of descriptors and a deep chain is walked down
+// one step at a time.
 class DirAnchors {
  public:
-  // Opens `dir` (an absolute path ending with '/') for reading when it is one component below a
-  // held anchor; the anchors that are not above `dir` are let go first, as a depth-first walk
-  // leaves them. The component is resolved as OpenDirectory resolves a last component that is not
-  // followed: exactly, else without regard to ASCII case, a link giving isLink. False when no
-  // anchor fits; `opened` is then untouched.
-  bool OpenChild(std::string_view dir, OpenedDir& opened);
+  // Opens `dir` (an absolute path ending with '/') when it is a held anchor or one component below
+  // one; the anchors that are not above `dir` (nor `dir` itself) are let go first, as a
+  // depth-first walk leaves them. forReading opens it so that it can be listed, otherwise as an
+  // anchor. The component is resolved as OpenDirectory resolves a last component: exactly, else
+  // without regard to ASCII case, a link giving isLink. False when no anchor fits; `opened` is
+  // then untouched.
+  bool OpenChild(std::string_view dir, OpenedDir& opened, bool forReading = true);
 
-  // Holds `dir`, whose directory `listedFd` is open, as the next anchor.
-  void Hold(std::string_view dir, int listedFd);
+  // Holds `dir`, whose directory `openFd` is open, as the next anchor; the shallowest anchor is
+  // let go when too many are held.
+  void Hold(std::string_view dir, int openFd);
 
   void Clear() { anchors_.clear(); }
 

@@ -7,14 +7,15 @@
 #include <cerrno>
 
 #include "platform/RunTimeError.h"
+#include "platform/common/NameRules.h"
 #include "platform/linux/DirEntries.h"
 #include "platform/linux/Errors.h"
 #include "platform/linux/FileCopy.h"
 #include "platform/linux/Listing.h"
+#include "platform/linux/Ownership.h"
 #include "platform/linux/PathWalk.h"
 #include "platform/linux/SafeOpen.h"
 #include "platform/linux/TextFile.h"
-#include "platform/common/NameRules.h"
 
 namespace sw {
 
@@ -43,6 +44,10 @@ void SyncDirectory(int dirFd, const std::string& path) {
 LinuxFileSystem::LinuxFileSystem() = default;
 LinuxFileSystem::~LinuxFileSystem() = default;
 
+std::string LinuxFileSystem::ResolveFolder(const std::string& dir) {
+  return linuxfs::ResolveFolder(dir);
+}
+
 bool LinuxFileSystem::PathExists(const std::string& path) {
   const linuxfs::PathMatches matches = linuxfs::MatchPath(path, false);
   return matches.error == 0 && !matches.entries.Empty();
@@ -52,7 +57,7 @@ bool LinuxFileSystem::AnyFileMatches(const std::string& pattern) {
   const sw::PathParts parts = sw::SplitLast(pattern);
   if (sw::HasWildcards(parts.last) && pattern.find('\0') == std::string::npos) {
     // The reading stops at the first file: a full cache need not be listed to its end.
-    const linuxfs::OpenedDir dir = linuxfs::OpenDirectory(parts.dir, false, true);
+    const linuxfs::OpenedDir dir = linuxfs::OpenDirectory(parts.dir, true);
     if (!dir.fd.Valid()) return false;  // missing, unreadable, or a link (which lists nothing)
     bool found = false;
     linuxfs::ForEachEntry(
@@ -74,9 +79,12 @@ bool LinuxFileSystem::AnyFileMatches(const std::string& pattern) {
   return false;
 }
 
-void LinuxFileSystem::DeleteFiles(const std::string& pattern) {
+bool LinuxFileSystem::DeleteFiles(const std::string& pattern) {
   linuxfs::PathMatches matches = linuxfs::MatchPath(pattern, false);
   if (matches.error != 0) linuxfs::ThrowErrno(matches.error, pattern, matches.error == ENOENT);
+  // A directory that became a link since the caller looked at it: its files are not ours to
+  // count as gone.
+  if (matches.link) linuxfs::ThrowErrno(ELOOP, pattern);
   // Every match is deleted alike; in inode order the file system reaches them fastest.
   matches.entries.SortByInode();
   const std::string_view dir = sw::SplitLast(pattern).dir;
@@ -87,13 +95,18 @@ void LinuxFileSystem::DeleteFiles(const std::string& pattern) {
     if (type == DT_DIR || type == DT_UNKNOWN) continue;
     // Flags 0: a link goes as a link, and a directory is never removed.
     if (unlinkat(matches.dir.Get(), name, 0) != 0) {
-      // Gone already, or replaced by a directory since the listing: not a file to delete now.
-      if (errno == ENOENT || errno == EISDIR) continue;
+      // Gone already: it counts as deleted, as the user wanted it gone. Replaced by a directory
+      // since the listing: not a file to delete now.
+      if (errno == ENOENT) {
+        deleted = true;
+        continue;
+      }
+      if (errno == EISDIR) continue;
       linuxfs::ThrowErrno(errno, std::string(dir) + name);
     }
     deleted = true;
   }
-  if (!deleted) throw sw::FileError(err::kFileNotFound, pattern);
+  return deleted;
 }
 
 void LinuxFileSystem::CopyFileTo(const std::string& source, const std::string& target) {
@@ -104,8 +117,13 @@ void LinuxFileSystem::CopyFileTo(const std::string& source, const std::string& t
   if (to.exists && SameFile(to.st, sourceStat)) {
     throw sw::FileError(err::kPathFileAccessError, target);
   }
-  // A new copy is no more open to others than its source.
-  linuxfs::UniqueFd out = linuxfs::OpenForWriting(to, target, sourceStat.st_mode & 0777, &sourceStat);
+  // A new copy is no more open to others than its source, and a backup belongs to whom the file
+  // belongs: it takes the source's owner, group and mode before it holds any of its bytes.
+  linuxfs::UniqueFd out =
+      linuxfs::OpenForWriting(to, target, sourceStat.st_mode & 0777, &sourceStat);
+  if (const int error = linuxfs::KeepOwnerAndMode(out.Get(), sourceStat); error != 0) {
+    linuxfs::ThrowErrno(error, target);
+  }
   linuxfs::CopyContents(in.Get(), out.Get(), source, target);
   if (fsync(out.Get()) != 0) linuxfs::ThrowErrno(errno, target);
   if (out.Close() != 0) linuxfs::ThrowErrno(errno, target);
@@ -121,15 +139,22 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   // "a" renamed to "A": the new name matched the old entry without regard to case; the entry
   // takes the new spelling.
   if (sameDir && to.exists && to.name == from.name) to.name.assign(sw::SplitLast(newPath).last);
-  // A file replaced by the rename keeps its permission bits: a private prefs.js must not come
-  // back readable by everyone.
-  struct stat replaced, moving;
+  // A file replaced by the rename keeps its owner, group and permission bits: a private prefs.js
+  // must not come back readable by everyone, nor, rewritten by root, owned by root.
+  struct stat replaced;
   if (to.exists && fstatat(to.dir.Get(), to.name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISREG(replaced.st_mode) &&
-      fstatat(from.dir.Get(), from.name.c_str(), &moving, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISREG(moving.st_mode) && (moving.st_mode & 07777) != (replaced.st_mode & 07777) &&
-      fchmodat(from.dir.Get(), from.name.c_str(), replaced.st_mode & 07777, 0) != 0) {
-    linuxfs::ThrowErrno(errno, oldPath);
+      S_ISREG(replaced.st_mode)) {
+    const linuxfs::UniqueFd moving(
+        openat(from.dir.Get(), from.name.c_str(),
+               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat movingStat;
+    if (!moving.Valid() || fstat(moving.Get(), &movingStat) != 0)
+      linuxfs::ThrowErrno(errno, oldPath);
+    if (S_ISREG(movingStat.st_mode)) {
+      if (const int error = linuxfs::KeepOwnerAndMode(moving.Get(), replaced); error != 0) {
+        linuxfs::ThrowErrno(error, oldPath);
+      }
+    }
   }
   if (renameat(from.dir.Get(), from.name.c_str(), to.dir.Get(), to.name.c_str()) != 0) {
     const int error = errno;

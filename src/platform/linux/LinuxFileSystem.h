@@ -9,15 +9,17 @@ namespace sw {
 
 // File services over POSIX with the path rules the browsers expect under Wine: wildcards in the
 // last component only, every other character literal, each component matched exactly first and
-// else without regard to ASCII case, links never followed and never deleted through.
+// else without regard to ASCII case, links never followed in any component (but in the chosen
+// folder's own path, once, by ResolveFolder) and never deleted through.
 class LinuxFileSystem : public IFileSystem {
  public:
   LinuxFileSystem();
   ~LinuxFileSystem() override;
 
+  std::string ResolveFolder(const std::string& dir) override;
   bool PathExists(const std::string& path) override;
   bool AnyFileMatches(const std::string& pattern) override;
-  void DeleteFiles(const std::string& pattern) override;
+  bool DeleteFiles(const std::string& pattern) override;
   void CopyFileTo(const std::string& source, const std::string& target) override;
   void RenameFile(const std::string& oldPath, const std::string& newPath) override;
 

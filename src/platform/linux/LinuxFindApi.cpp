@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/common/KeptListings.h"
+#include "platform/common/NameRules.h"
 #include "platform/linux/DirAnchors.h"
 #include "platform/linux/EntryInfo.h"
 #include "platform/linux/FileTimes.h"
-#include "platform/common/KeptListings.h"
 #include "platform/linux/Listing.h"
 #include "platform/linux/PathWalk.h"
-#include "platform/common/NameRules.h"
 
 namespace sw {
 
@@ -33,9 +33,9 @@ bool IsSubdirectory(std::string_view name, unsigned char type) {
 
 // One listing, taken whole when the search started; the directory is closed by then.
 struct LinuxFindApi::Search {
-  std::string dir;       // the directory part of the path searched, as given
+  std::string dir;    // the directory part of the path searched, as given
   sw::Listing names;  // in listing order
-  size_t next = 0;       // the entry to deliver next
+  size_t next = 0;    // the entry to deliver next
 
   void Deliver(FindData& data) {
     const size_t i = next++;
@@ -83,7 +83,7 @@ int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   const bool scoped = scopeDepth_ > 0;
   linuxfs::OpenedDir dir;
   if (!scoped || !anchors_->OpenChild(parts.dir, dir)) {
-    dir = linuxfs::OpenDirectory(parts.dir, false, true);
+    dir = linuxfs::OpenDirectory(parts.dir, true);
   }
   if (dir.isLink) return 0;  // a listed directory reached through a link holds nothing
   if (!dir.fd.Valid()) return dir.error;
@@ -115,6 +115,29 @@ int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   return 0;
 }
 
+void LinuxFindApi::LookUpScoped(const sw::PathParts& parts, Search& search) {
+  // A name that the directory's listing did not hold is not there; one that it held is looked up
+  // anew, so that what is found exists now.
+  std::string stored;
+  const KeptListings::Lookup kept = kept_->Find(parts.dir, parts.last, stored);
+  if (kept == KeptListings::Lookup::Absent) return;
+  const bool absolute = !parts.dir.empty() && parts.dir.front() == '/';
+  linuxfs::OpenedDir dir;
+  if (!absolute || !anchors_->OpenChild(parts.dir, dir, false)) {
+    dir = linuxfs::OpenDirectory(parts.dir, false);
+  }
+  if (!dir.fd.Valid()) return;  // missing, or a link: nothing to find there
+  const std::string* listed = kept == KeptListings::Lookup::Listed ? &stored : nullptr;
+  if (linuxfs::LookUp(dir.fd.Get(), parts.last, false, listed, search.names) != 0) {
+    search.names.Clear();
+    return;
+  }
+  // A walk down a chain of directories of the searched name looks into each from its parent.
+  if (absolute && !search.names.Empty() && search.names.Type(0) == DT_DIR) {
+    anchors_->Hold(parts.dir, dir.fd.Get());
+  }
+}
+
 FindHandle LinuxFindApi::FirstEntry(const std::string& fileName, FindData& findData) {
   if (fileName.find('\0') != std::string::npos) return kInvalidFindHandle;
   const sw::PathParts parts = sw::SplitLast(fileName);
@@ -124,11 +147,11 @@ FindHandle LinuxFindApi::FirstEntry(const std::string& fileName, FindData& findD
   search->names.Clear();
   search->next = 0;
   if (lookup) {
-    // Within a scope, a name that the directory's listing did not hold is not there; one that it
-    // held is looked up anew, so that what is found exists now.
-    if (scopeDepth_ == 0 || !kept_->KnownAbsent(parts.dir, parts.last)) {
+    if (scopeDepth_ == 0) {
       linuxfs::PathMatches matches = linuxfs::MatchPath(fileName);
       if (matches.error == 0) search->names = std::move(matches.entries);
+    } else {
+      LookUpScoped(parts, *search);
     }
   } else if (parts.last.empty() || ListPattern(parts, *search) != 0) {
     search->names.Clear();
@@ -152,7 +175,7 @@ bool LinuxFindApi::EntryDetails(FindHandle handle, FindData& findData) {
   if (search == nullptr || search->next == 0) return false;
   const size_t i = search->next - 1;
   // Looked up again by its path, the listed directory taken as the listing took it.
-  const linuxfs::OpenedDir dir = linuxfs::OpenDirectory(search->dir, false, false);
+  const linuxfs::OpenedDir dir = linuxfs::OpenDirectory(search->dir, false);
   if (!dir.fd.Valid()) return false;
   struct statx status;
   if (linuxfs::StatEntry(dir.fd.Get(), search->names.CName(i), status) != 0) return false;

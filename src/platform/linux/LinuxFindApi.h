@@ -43,6 +43,8 @@ class LinuxFindApi : public IFindApi {
   void Recycle(std::unique_ptr<Search> search);
   FindHandle Start(std::unique_ptr<Search> search, FindData& findData);
   Search* Open(FindHandle handle);
+  // Looks up one name within a listing scope into `search`.
+  void LookUpScoped(const sw::PathParts& parts, Search& search);
   // Lists a directory for a pattern into `search`; 0 or an errno.
   int ListPattern(const sw::PathParts& parts, Search& search);
 

@@ -6,10 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
+#include "platform/common/NameRules.h"
 #include "platform/linux/DirEntries.h"
 #include "platform/linux/PathWalk.h"
-#include "platform/common/NameRules.h"
 
 namespace sw::linuxfs {
 
@@ -34,13 +35,16 @@ PathMatches MatchPath(std::string_view path, bool sorted) {
   const bool pattern = HasWildcards(parts.last);
   // Opened for reading also for a lookup, so that the scan for another case needs no second open;
   // a directory that may be searched but not read still serves an exact lookup.
-  OpenedDir dir = OpenDirectory(parts.dir, false, true);
+  OpenedDir dir = OpenDirectory(parts.dir, true);
   bool readable = true;
   if (!pattern && !dir.fd.Valid() && dir.error == EACCES) {
-    dir = OpenDirectory(parts.dir, false, false);
+    dir = OpenDirectory(parts.dir, false);
     readable = false;
   }
-  if (dir.isLink) return result;  // a listed directory reached through a link holds nothing
+  if (dir.isLink) {  // a listed directory reached through a link holds nothing
+    result.link = true;
+    return result;
+  }
   if (!dir.fd.Valid()) {
     result.error = dir.error;
     return result;
@@ -53,22 +57,31 @@ PathMatches MatchPath(std::string_view path, bool sorted) {
     return result;
   }
 
-  std::string name(parts.last);
+  result.error = LookUp(result.dir.Get(), parts.last, readable, nullptr, result.entries);
+  return result;
+}
+
+int LookUp(int dirFd, std::string_view wanted, bool readable, const std::string* listedName,
+           Listing& out) {
+  std::string name(wanted);
   struct stat st;
-  if (fstatat(result.dir.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno != ENOENT) {
-      result.error = errno;
-      return result;
+  if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) return errno;
+    // The entry the listing told of, unless that was the name itself, gone since.
+    std::optional<std::string> stored;
+    if (listedName != nullptr && *listedName != name) {
+      stored = *listedName;
+    } else {
+      stored = FindNoCase(dirFd, name, readable);
     }
-    auto stored = FindNoCase(result.dir.Get(), name, readable);
     if (!stored || *stored == name ||
-        fstatat(result.dir.Get(), stored->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      return result;
+        fstatat(dirFd, stored->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      return 0;
     }
     name = std::move(*stored);
   }
-  result.entries.Add(name, IFTODT(st.st_mode));
-  return result;
+  out.Add(name, IFTODT(st.st_mode));
+  return 0;
 }
 
 unsigned char EntryType(int dirFd, const char* name, unsigned char listedType) {

@@ -15,13 +15,23 @@ namespace sw::linuxfs {
 // else the first that is equal but for ASCII case; at most one). The directory listed is never
 // entered through a link: a link there matches nothing.
 struct PathMatches {
-  UniqueFd dir;     // the directory that holds the entries (valid when error is 0)
-  Listing entries;  // in listing order
-  int error = 0;    // errno when the directory could not be opened or listed
+  UniqueFd dir;       // the directory that holds the entries (valid when error is 0)
+  Listing entries;    // in listing order
+  int error = 0;      // errno when the directory could not be opened or listed
+  bool link = false;  // the directory named is a link (so it holds nothing)
 };
 // `sorted` false leaves a pattern's matches in the order the directory gives them, for callers
 // that treat every match alike.
 PathMatches MatchPath(std::string_view path, bool sorted = true);
+
+// Adds the entry of the open directory `dirFd` that the name `wanted` (no wildcard) stands for to
+// `out`: the exact name when it exists, else the first entry equal to it without regard to ASCII
+// case in listing order. `listedName`, when given, is that entry as a listing of the directory
+// told it (so the directory need not be read again); otherwise the directory is read for it,
+// directly when `readable` says dirFd is open for reading and not read yet. What is added exists
+// now, never followed. Returns 0, or the errno of a failed look.
+int LookUp(int dirFd, std::string_view wanted, bool readable, const std::string* listedName,
+           Listing& out);
 
 // Adds the entries of the open directory `dirFd` that match `pattern` (which holds a wildcard) to
 // `out`, sorted into listing order when `sorted` says so. Returns 0, or the errno of a failed read.

@@ -1,12 +1,17 @@
 #include "platform/linux/PathWalk.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 
+#include "platform/common/NameRules.h"
 #include "platform/linux/DirEntries.h"
 #include "platform/linux/Errors.h"
-#include "platform/common/NameRules.h"
 
 namespace sw::linuxfs {
 
@@ -15,11 +20,19 @@ namespace {
 // Well below PATH_MAX: one openat resolves at most this many bytes of a path.
 constexpr size_t kChunk = 3072;
 
-int DirFlags(bool last, bool followLast, bool forReading) {
-  int flags = O_DIRECTORY | O_CLOEXEC;
+int DirFlags(bool last, bool forReading) {
+  int flags = O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
   flags |= (last && forReading) ? O_RDONLY : O_PATH;
-  if (last && !followLast) flags |= O_NOFOLLOW;
   return flags;
+}
+
+// Opens several components at once, following no link in any of them; -1 with errno (ELOOP for a
+// link, ENOSYS on a kernel without openat2) otherwise.
+int OpenNoLinks(int at, const char* path, int flags) {
+  struct open_how how {};
+  how.flags = static_cast<std::uint64_t>(flags);
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  return static_cast<int>(syscall(SYS_openat2, at, path, &how, sizeof how));
 }
 
 std::string_view TrimSlashes(std::string_view s) {
@@ -34,15 +47,14 @@ bool IsLink(int dirFd, const std::string& name) {
 }
 
 // The careful walk of one chunk, component by component, with the case-insensitive fallback.
-OpenedDir WalkComponents(int base, std::string_view chunk, bool lastChunk, bool followLast,
-                         bool forReading) {
+OpenedDir WalkComponents(int base, std::string_view chunk, bool lastChunk, bool forReading) {
   UniqueFd current;
   while (!chunk.empty()) {
     const size_t slash = chunk.find('/');
     std::string name(chunk.substr(0, slash));
     chunk = slash == std::string_view::npos ? std::string_view() : TrimSlashes(chunk.substr(slash));
     const bool last = lastChunk && chunk.empty();
-    const int flags = DirFlags(last, followLast, forReading);
+    const int flags = DirFlags(last, forReading);
     const int at = current.Valid() ? current.Get() : base;
     int fd = openat(at, name.c_str(), flags);
     if (fd < 0 && errno == ENOENT) {
@@ -56,8 +68,12 @@ OpenedDir WalkComponents(int base, std::string_view chunk, bool lastChunk, bool 
     if (fd < 0) {
       const int error = errno;
       OpenedDir failed;
-      if (last && !followLast && error == ENOTDIR && IsLink(at, name)) {
+      // A link is never followed: the last component is reported as one, any other fails.
+      const bool link = (error == ENOTDIR || error == ELOOP) && IsLink(at, name);
+      if (link && last) {
         failed.isLink = true;
+      } else if (link) {
+        failed.error = ELOOP;
       } else {
         failed.error = error;
       }
@@ -70,11 +86,11 @@ OpenedDir WalkComponents(int base, std::string_view chunk, bool lastChunk, bool 
 
 }  // namespace
 
-OpenedDir OpenDirectory(std::string_view dir, bool followLast, bool forReading) {
+OpenedDir OpenDirectory(std::string_view dir, bool forReading) {
   const bool absolute = !dir.empty() && dir.front() == '/';
   std::string_view rest = TrimSlashes(dir);
   if (rest.empty()) {
-    UniqueFd fd(open(absolute ? "/" : ".", DirFlags(true, true, forReading)));
+    UniqueFd fd(open(absolute ? "/" : ".", DirFlags(true, forReading)));
     return fd.Valid() ? OpenedDir{std::move(fd)} : OpenedDir{UniqueFd(), errno};
   }
   // The first piece is opened from the root or the working directory, with no descriptor of its
@@ -93,14 +109,14 @@ OpenedDir OpenDirectory(std::string_view dir, bool followLast, bool forReading) 
     const std::string_view piece = rest.substr(0, cut);
     rest = cut >= rest.size() ? std::string_view() : TrimSlashes(rest.substr(cut));
     const bool lastChunk = rest.empty();
-    // The kernel resolves the whole piece at once when every name in it is exact; else the
-    // careful walk takes over for this piece.
+    // The kernel resolves the whole piece at once when every name in it is exact and none is a
+    // link; else the careful walk takes over for this piece.
     chunk.clear();
     if (first && absolute) chunk.push_back('/');
     first = false;
     chunk.append(piece);
     const int at = base.Valid() ? base.Get() : AT_FDCWD;
-    const int fd = openat(at, chunk.c_str(), DirFlags(lastChunk, followLast, forReading));
+    const int fd = OpenNoLinks(at, chunk.c_str(), DirFlags(lastChunk, forReading));
     if (fd >= 0) {
       base.Reset(fd);
       continue;
@@ -109,18 +125,17 @@ OpenedDir OpenDirectory(std::string_view dir, bool followLast, bool forReading) 
       base.Reset(open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
       if (!base.Valid()) return OpenedDir{UniqueFd(), errno};
     }
-    OpenedDir walked = WalkComponents(base.Get(), piece, lastChunk, followLast, forReading);
+    OpenedDir walked = WalkComponents(base.Get(), piece, lastChunk, forReading);
     if (!walked.fd.Valid()) return walked;
     base = std::move(walked.fd);
   }
   return OpenedDir{std::move(base)};
 }
 
-OpenedDir OpenDirectoryBelow(int base, std::string_view relative, bool followLast,
-                             bool forReading) {
+OpenedDir OpenDirectoryBelow(int base, std::string_view relative, bool forReading) {
   relative = TrimSlashes(relative);
   if (relative.empty()) return OpenedDir{UniqueFd(), ENOENT};
-  return WalkComponents(base, relative, true, followLast, forReading);
+  return WalkComponents(base, relative, true, forReading);
 }
 
 std::optional<std::string> FindNoCase(int dirFd, std::string_view name, bool readable) {
@@ -146,11 +161,22 @@ std::optional<std::string> FindNoCase(int dirFd, std::string_view name, bool rea
   return best;
 }
 
+std::string ResolveFolder(const std::string& dir) {
+  if (dir.empty() || dir.find('\0') != std::string::npos) return dir;
+  char* real = realpath(dir.c_str(), nullptr);
+  if (real == nullptr) return dir;
+  std::string resolved(real);
+  free(real);
+  if (resolved.back() != '/') resolved.push_back('/');
+  return resolved;
+}
+
 ResolvedEntry ResolveEntry(const std::string& path) {
   if (path.find('\0') != std::string::npos) ThrowErrno(EINVAL, path);
   const PathParts parts = SplitLast(path);
   if (parts.last.empty()) ThrowErrno(EISDIR, path);
-  OpenedDir dir = OpenDirectory(parts.dir, true, false);
+  OpenedDir dir = OpenDirectory(parts.dir, false);
+  if (dir.isLink) ThrowErrno(ELOOP, path);
   if (!dir.fd.Valid()) ThrowErrno(dir.error, path, dir.error == ENOENT);
   ResolvedEntry entry;
   entry.dir = std::move(dir.fd);

@@ -19,21 +19,27 @@ struct OpenedDir {
 
 // Opens the directory `dir` ("" for the current one; trailing '/' allowed). Each component is
 // taken exactly when it exists, else as the first entry equal to it but for ASCII case in listing
-// order. Links on the way are resolved as usual; the last component is followed only when
-// followLast says so (else a link there gives isLink). The walk opens at most a few thousand bytes
-// of the path at a time, so paths beyond PATH_MAX resolve as well. forReading opens the directory
-// so it can be listed; otherwise it is opened only as an anchor for *at calls.
-OpenedDir OpenDirectory(std::string_view dir, bool followLast, bool forReading);
+// order. No link is followed in any component, at the moment of the call: a link as the last
+// component gives isLink, one above it the error ELOOP. (The folder the user chose is resolved
+// once, with its links, by ResolveFolder; everything below it is reached without them.) The walk
+// opens at most a few thousand bytes of the path at a time, so paths beyond PATH_MAX resolve as
+// well. forReading opens the directory so it can be listed; otherwise it is opened only as an
+// anchor for *at calls.
+OpenedDir OpenDirectory(std::string_view dir, bool forReading);
 
 // Opens the directory `relative` (one or more components, no leading '/') below the open directory
 // `base`, each component resolved as OpenDirectory resolves it.
-OpenedDir OpenDirectoryBelow(int base, std::string_view relative, bool followLast, bool forReading);
+OpenedDir OpenDirectoryBelow(int base, std::string_view relative, bool forReading);
 
 // The entry of directory `dirFd` that `name` stands for: `name` itself when it is listed, else the
 // first entry equal to it but for ASCII case in listing order; nothing when there is none or the
 // directory cannot be read. `readable` says that dirFd is open for reading and not read yet (it is
 // then read directly); otherwise the directory is opened anew for the scan.
 std::optional<std::string> FindNoCase(int dirFd, std::string_view name, bool readable = false);
+
+// The directory `dir` with every link in its path followed and ending with '/'; `dir` unchanged
+// when it cannot be resolved (missing, unreadable, too long).
+std::string ResolveFolder(const std::string& dir);
 
 // A file path resolved to its directory and the entry's name there.
 struct ResolvedEntry {
@@ -43,9 +49,10 @@ struct ResolvedEntry {
   struct stat st {};  // the entry itself (never followed) when it exists
 };
 
-// Resolves a file path for the file services: links above the entry are resolved as usual, the
-// entry itself is looked at, never followed. Raises the run-time error naming `path` when the
-// directory part cannot be opened (76 when a directory is missing) or the path is malformed.
+// Resolves a file path for the file services: no link is followed, neither above the entry nor the
+// entry itself, which is looked at as it is. Raises the run-time error naming `path` when the
+// directory part cannot be opened (76 when a directory is missing, 75 when it is or passes through
+// a link) or the path is malformed.
 ResolvedEntry ResolveEntry(const std::string& path);
 
 }  // namespace sw::linuxfs

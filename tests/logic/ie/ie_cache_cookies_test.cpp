@@ -205,7 +205,7 @@ TEST(IeCache, EachSingleStepPromptsAgain) {
 // reports it and ends the program.
 TEST(IeCache, RefusedDeletionGoesToTheTopLevel) {
   struct RefusingDeletes : RealFileSystem {
-    void DeleteFiles(const std::string& pattern) override {
+    bool DeleteFiles(const std::string& pattern) override {
       throw RunTimeError(err::kPermissionDenied, kAppTitle, "Permission denied: " + pattern);
     }
   } refusing;

@@ -47,7 +47,7 @@ TEST(Descriptors, NoOperationLeavesOneOpen) {
   files.AnyFileMatches(d + "Cache/*.*");
   files.DeleteFiles(d + "Cache/*.*");
   const std::function<void()> failing[] = {
-      [&] { files.DeleteFiles(d + "Cache/*.*"); },
+      [&] { files.DeleteFiles(d + "Linked/*.*"); },
       [&] { files.OpenTextFile(d + "fifo", OpenMode::Input, 1); },
       [&] { files.OpenTextFile(d + "fifo", OpenMode::Output, 2); },
       [&] { files.CopyFileTo(d + "prefs.js", d + "PREFS.JS"); },

@@ -87,11 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   f.RenameFile(d + "p/prefs.js", d + "p/Sub");
                                 },
                                 75, "Path/File access error", "p/Sub"},
-                      ErrorCase{"DeleteWhereNothingMatches",
-                                [](IFileSystem& f, const std::string& d) {
-                                  f.DeleteFiles(d + "p/Cookie*.*");
-                                },
-                                53, "File not found", "p/Cookie*.*"},
                       ErrorCase{"DeleteInMissingDirectory",
                                 [](IFileSystem& f, const std::string& d) {
                                   f.DeleteFiles(d + "gone/*.*");

@@ -31,8 +31,7 @@ TEST_F(FileProbes, DirectoryHoldingOnlyDirectoriesExistsButHasNoFiles) {
   EXPECT_TRUE(files_.PathExists(Dir() + "Cache"));
   EXPECT_FALSE(files_.AnyFileMatches(Dir() + "Cache/*.*"));
   // "." and ".." match "*.*" as directories; they are no files to delete.
-  ExpectFileError([&] { files_.DeleteFiles(Dir() + "Cache/*.*"); }, 53, "File not found",
-                  Dir() + "Cache/*.*");
+  EXPECT_FALSE(files_.DeleteFiles(Dir() + "Cache/*.*"));
 }
 
 TEST_F(FileProbes, PathExistsForFilesDirectoriesAndLinksOnly) {
@@ -74,10 +73,9 @@ TEST_F(FileProbes, DeleteWithAPrefixPatternTakesOnlyMatchingNames) {
 
 TEST_F(FileProbes, DeleteOfANamedFileIgnoresCase) {
   tree_.File("Profile/prefs.js", "x");
-  files_.DeleteFiles(Dir() + "Profile/PREFS.JS");
+  EXPECT_TRUE(files_.DeleteFiles(Dir() + "Profile/PREFS.JS"));
   EXPECT_FALSE(tree_.Exists("Profile/prefs.js"));
-  ExpectFileError([&] { files_.DeleteFiles(Dir() + "Profile/PREFS.JS"); }, 53, "File not found",
-                  Dir() + "Profile/PREFS.JS");
+  EXPECT_FALSE(files_.DeleteFiles(Dir() + "Profile/PREFS.JS"));
 }
 
 TEST_F(FileProbes, LinksAreFilesDeletedAsLinksNeverThroughTheirTargets) {
@@ -106,19 +104,29 @@ TEST_F(FileProbes, ListedDirectoryThatIsALinkListsAsEmpty) {
   EXPECT_FALSE(files_.AnyFileMatches(Dir() + "Windows/Cache/*.*"));
   EXPECT_FALSE(files_.PathExists(Dir() + "Windows/Cache/precious.txt"));
   EXPECT_TRUE(FindNames(finder, Dir() + "Windows/Cache/*.*").empty());
-  ExpectFileError([&] { files_.DeleteFiles(Dir() + "Windows/Cache/*.*"); }, 53, "File not found",
-                  Dir() + "Windows/Cache/*.*");
-  ExpectFileError([&] { files_.DeleteFiles(Dir() + "Windows/cache/precious.txt"); }, 53,
-                  "File not found", Dir() + "Windows/cache/precious.txt");
+  ExpectFileError([&] { files_.DeleteFiles(Dir() + "Windows/Cache/*.*"); }, 75,
+                  "Path/File access error", Dir() + "Windows/Cache/*.*");
+  ExpectFileError([&] { files_.DeleteFiles(Dir() + "Windows/cache/precious.txt"); }, 75,
+                  "Path/File access error", Dir() + "Windows/cache/precious.txt");
   EXPECT_EQ(tree_.Read("elsewhere/precious.txt"), "kept");
 }
 
-TEST_F(FileProbes, LinksAboveTheListedDirectoryAreFollowed) {
+// Only the folder the user chose has its links followed, once, when it is chosen; a path through
+// a link is refused at every later call.
+TEST_F(FileProbes, LinksAboveTheListedDirectoryAreFollowedOnlyWhenTheFolderIsChosen) {
   tree_.File("real/Profile/Cache/x.htm");
   fs::create_directory_symlink(tree_.Path("real"), tree_.Path("prefix"));
-  EXPECT_TRUE(files_.AnyFileMatches(Dir() + "prefix/Profile/Cache/*.*"));
-  files_.DeleteFiles(Dir() + "PREFIX/profile/cache/*.*");
+  EXPECT_FALSE(files_.AnyFileMatches(Dir() + "prefix/Profile/Cache/*.*"));
+  EXPECT_FALSE(files_.PathExists(Dir() + "prefix/Profile/Cache/x.htm"));
+  ExpectFileError([&] { files_.DeleteFiles(Dir() + "PREFIX/profile/cache/*.*"); }, 75,
+                  "Path/File access error", Dir() + "PREFIX/profile/cache/*.*");
+  EXPECT_TRUE(tree_.Exists("real/Profile/Cache/x.htm"));
+
+  const std::string chosen = files_.ResolveFolder(Dir() + "prefix/");
+  EXPECT_EQ(chosen, Dir() + "real/");
+  EXPECT_TRUE(files_.DeleteFiles(chosen + "profile/cache/*.*"));
   EXPECT_FALSE(tree_.Exists("real/Profile/Cache/x.htm"));
+  EXPECT_EQ(files_.ResolveFolder(Dir() + "missing/"), Dir() + "missing/");
 }
 
 TEST_F(FileProbes, DeleteInAMissingDirectoryIsPathNotFound) {

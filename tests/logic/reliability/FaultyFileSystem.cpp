@@ -58,8 +58,8 @@ bool FaultyFileSystem::AnyFileMatches(const std::string& pattern) {
   return Call(FileOp::AnyFileMatches, pattern, [&] { return real_.AnyFileMatches(pattern); });
 }
 
-void FaultyFileSystem::DeleteFiles(const std::string& pattern) {
-  Call(FileOp::DeleteFiles, pattern, [&] { real_.DeleteFiles(pattern); });
+bool FaultyFileSystem::DeleteFiles(const std::string& pattern) {
+  return Call(FileOp::DeleteFiles, pattern, [&] { return real_.DeleteFiles(pattern); });
 }
 
 void FaultyFileSystem::CopyFileTo(const std::string& source, const std::string& target) {

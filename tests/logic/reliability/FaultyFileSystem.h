@@ -55,9 +55,10 @@ class FaultyFileSystem : public IFileSystem {
   explicit FaultyFileSystem(IFileSystem& real, FaultPlan plan = {},
                             std::vector<Event>* log = nullptr);
 
+  std::string ResolveFolder(const std::string& dir) override { return real_.ResolveFolder(dir); }
   bool PathExists(const std::string& path) override;
   bool AnyFileMatches(const std::string& pattern) override;
-  void DeleteFiles(const std::string& pattern) override;
+  bool DeleteFiles(const std::string& pattern) override;
   void CopyFileTo(const std::string& source, const std::string& target) override;
   void RenameFile(const std::string& oldPath, const std::string& newPath) override;
   void OpenTextFile(const std::string& path, OpenMode mode, int fileNumber) override;

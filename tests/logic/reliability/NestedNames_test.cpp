@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "logic/reliability/TreeBuilder.h"
 #include "support/MainTestAccess.h"
 #include "support/Rig.h"
 #include "support/TempTree.h"
@@ -40,6 +41,64 @@ TEST(NestedNames, TheNestedProfileIsRewrittenOnceAndKeepsItsBackup) {
       rig.log.back().text,
       "Successful!   1 profile(s) protected with Scrubwarden.  The URL history was killed.  ");
 }
+
+// The real finder, counting the searches started.
+struct CountingFind : IFindApi {
+  explicit CountingFind(IFindApi& real) : real(real) {}
+  FindHandle FirstEntry(const std::string& f, FindData& d) override {
+    ++started;
+    return real.FirstEntry(f, d);
+  }
+  bool NextEntry(FindHandle h, FindData& d) override { return real.NextEntry(h, d); }
+  bool EntryDetails(FindHandle h, FindData& d) override { return real.EntryDetails(h, d); }
+  bool CloseSearch(FindHandle h) override { return real.CloseSearch(h); }
+  bool ToLocalFileTime(const FileTime& u, FileTime& l) override {
+    return real.ToLocalFileTime(u, l);
+  }
+  bool ToSystemTime(const FileTime& t, SystemTime& s) override { return real.ToSystemTime(t, s); }
+  void BeginListingScope() override { real.BeginListingScope(); }
+  void EndListingScope() override { real.EndListingScope(); }
+  IFindApi& real;
+  size_t started = 0;
+};
+
+struct ChainCase {
+  const char* dirName;
+  const char* fileName;
+};
+
+class NestedChains : public ::testing::TestWithParam<ChainCase> {};
+
+// A deep chain of directories named like the file searched for is walked down once, not again
+// from each of its levels: the searches started grow with the depth, not with its square.
+TEST_P(NestedChains, ADeepChainIsWalkedOnce) {
+  constexpr int kLevels = 300;
+  const TempTree scratch(TempTree::Where::Memory);
+  const TreeBuilder tree(scratch.Dir() + "root");
+  const std::string bottom = tree.Chain("top", GetParam().dirName, kLevels);
+  tree.File(bottom + "/" + GetParam().fileName, "at the bottom");
+  RealFindApi real;
+  CountingFind find(real);
+  Rig rig({.find = &find});
+  MainTestAccess::NetscapeDir(rig.main) = tree.Top() + "/";
+  MainTestAccess::FindProfileFiles(rig.main, GetParam().fileName);
+  EXPECT_EQ(rig.main.FoundFiles(),
+            std::vector<std::string>{tree.Path(bottom) + "/" + GetParam().fileName});
+  EXPECT_LE(find.started, size_t{3} * (kLevels + 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NestedChains,
+                         ::testing::Values(ChainCase{"prefs.js", "prefs.js"},
+                                           ChainCase{"PREFS.JS", "prefs.js"},
+                                           ChainCase{"cookies.txt", "cookies.txt"},
+                                           ChainCase{"Cache", "prefs.js"}),
+                         [](const auto& info) {
+                           std::string name = info.param.dirName;
+                           for (char& c : name) {
+                             if (c == '.') c = '_';
+                           }
+                           return name + "_" + std::to_string(info.index);
+                         });
 
 }  // namespace
 }  // namespace sw::test

@@ -18,9 +18,10 @@ bool FakeFileSystem::AnyFileMatches(const std::string& pattern) {
   return matching.count(pattern) > 0;
 }
 
-void FakeFileSystem::DeleteFiles(const std::string& pattern) {
+bool FakeFileSystem::DeleteFiles(const std::string& pattern) {
   FailIfAsked();
   deleted.push_back(pattern);
+  return true;
 }
 
 // The window tests never reach the text files; a call means the test set up the wrong run.

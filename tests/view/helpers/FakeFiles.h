@@ -17,7 +17,7 @@ class FakeFileSystem : public sw::IFileSystem {
  public:
   bool PathExists(const std::string& path) override;
   bool AnyFileMatches(const std::string& pattern) override;
-  void DeleteFiles(const std::string& pattern) override;
+  bool DeleteFiles(const std::string& pattern) override;
   void CopyFileTo(const std::string& source, const std::string& target) override;
   void RenameFile(const std::string& oldPath, const std::string& newPath) override;
   void OpenTextFile(const std::string& path, sw::OpenMode mode, int fileNumber) override;

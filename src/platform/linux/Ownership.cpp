@@ -1,0 +1,31 @@
+#include "platform/linux/Ownership.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace sw::linuxfs {
+
+int KeepOwnerAndMode(int fd, const struct stat& like) {
+  struct stat now;
+  if (fstat(fd, &now) != 0) return errno;
+  if (now.st_uid != like.st_uid || now.st_gid != like.st_gid) {
+    // Owner and group together first; a user who may not give the file away may still be able to
+    // set its group (one of their own).
+    if (fchown(fd, like.st_uid, like.st_gid) != 0) {
+      if (errno != EPERM) return errno;
+      if (now.st_gid != like.st_gid && fchown(fd, static_cast<uid_t>(-1), like.st_gid) != 0 &&
+          errno != EPERM) {
+        return errno;
+      }
+    }
+    if (fstat(fd, &now) != 0) return errno;
+  }
+  if ((now.st_mode & 07777) != (like.st_mode & 07777) && fchmod(fd, like.st_mode & 07777) != 0 &&
+      errno != EPERM) {
+    return errno;
+  }
+  return 0;
+}
+
+}  // namespace sw::linuxfs
