@@ -29,6 +29,16 @@ UniqueHandle OpenDirectory(const std::wstring& dir) {
       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
+// Wine lists a symbolic link of the host system as what it points to, while its
+// GetFileAttributesW marks it as a reparse point; there, every folder listed is asked again.
+bool UnderWine() {
+  static const bool wine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
+bool IsDots(std::wstring_view name) { return name == L"." || name == L".."; }
+
 DirEntry EntryFrom(const WIN32_FIND_DATAW& data, const std::string& dirForMessages) {
   DirEntry entry;
   entry.wide = data.cFileName;
@@ -61,7 +71,12 @@ long ListInto(const std::wstring& dir, const std::string& dirForMessages, std::s
   try {
     do {
       DirEntry entry = EntryFrom(data, dirForMessages);
-      if (MatchesPattern(pattern, entry.name)) out.push_back(std::move(entry));
+      if (!MatchesPattern(pattern, entry.name)) continue;
+      if (IsRealDirectory(entry.attributes) && !IsDots(entry.wide) && UnderWine()) {
+        const DWORD now = GetFileAttributesW((dir + entry.wide).c_str());
+        if (now != INVALID_FILE_ATTRIBUTES) entry.attributes |= now & FILE_ATTRIBUTE_REPARSE_POINT;
+      }
+      out.push_back(std::move(entry));
     } while (FindNextFileW(find, &data));
     const DWORD error = GetLastError();
     if (error != ERROR_NO_MORE_FILES) result = NumberForError(error);
@@ -109,7 +124,12 @@ PathMatches MatchPath(const std::string& path, bool sorted) {
     matches.error = NumberForError(GetLastError(), true);
     return matches;
   }
-  if (IsLink(info.dwFileAttributes)) return matches;  // a link is never looked into
+  // A link is never looked into. Asked by path as well: the handle of Wine does not tell.
+  const DWORD byPath = GetFileAttributesW(
+      matches.dir.substr(0, std::max<size_t>(matches.dir.size() - 1, 7)).c_str());
+  if (IsLink(info.dwFileAttributes) || (byPath != INVALID_FILE_ATTRIBUTES && IsLink(byPath))) {
+    return matches;
+  }
   if (!IsRealDirectory(info.dwFileAttributes)) {
     matches.error = err::kPathNotFound;
     return matches;

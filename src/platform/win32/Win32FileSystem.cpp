@@ -98,9 +98,12 @@ void Win32FileSystem::DeleteFiles(const std::string& pattern) {
     if (win32::IsRealDirectory(entry.attributes)) continue;
     const std::wstring path = matches.dir + entry.wide;
     // By name, so that a link goes as a link: neither call ever reaches what a link points to,
-    // and RemoveDirectoryW takes only a junction or an empty folder.
+    // RemoveDirectoryW takes only a link or an empty folder, and DeleteFileW never a folder. A
+    // link to a folder is a folder to Windows and a file to Wine's host system: one of the two
+    // takes it.
     const bool linkedFolder = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (linkedFolder ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str())) {
+    if (linkedFolder ? RemoveDirectoryW(path.c_str()) || DeleteFileW(path.c_str())
+                     : DeleteFileW(path.c_str())) {
       deleted = true;
       continue;
     }
