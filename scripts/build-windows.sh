@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows targets into build-win/ (or $WIN_BUILD_DIR) with MinGW-w64 (the
+# "windows" preset of CMakePresets.json); extra arguments go to the configure step.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${WIN_BUILD_DIR:-$top/build-win}
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+cd "$top"
+cmake --preset windows -B "$build" -DSCRUBWARDEN_WERROR=$werror "$@" >/dev/null
+cmake --build "$build" -j "$(nproc)"
