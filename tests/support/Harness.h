@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "app/Main.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
+#include "support/RealPlatform.h"
 #include "support/Scripted.h"
 
 namespace sw::test {
@@ -16,9 +15,9 @@ struct Harness {
 
   std::vector<Event> log;
   ScriptedUi ui{&log};
-  LinuxFileSystem linuxFs;
+  RealFileSystem linuxFs;
   IFileSystem& fs;
-  LinuxFindApi find;
+  RealFindApi find;
   FakeRegistry registry;
   FakeForm form{&log};
   FakeScreen screen;
