@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/TopLevel.h"
+#include "platform/Path.h"
 #include "support/Harness.h"
 #include "support/TempTree.h"
 
@@ -155,7 +156,7 @@ TEST(IeCache, EachSingleStepPromptsAgain) {
 // Deletion refused by the system: the step does not catch it, shows no success, and the top level
 // reports it and ends the program.
 TEST(IeCache, RefusedDeletionGoesToTheTopLevel) {
-  struct RefusingDeletes : LinuxFileSystem {
+  struct RefusingDeletes : RealFileSystem {
     void DeleteFiles(const std::string& pattern) override {
       throw RunTimeError(err::kPermissionDenied, kAppTitle, "Permission denied: " + pattern);
     }
@@ -167,7 +168,7 @@ TEST(IeCache, RefusedDeletionGoesToTheTopLevel) {
 
   RunGuarded(h.ui, [&] { h.main.cmdKillIECache_Click(); });
 
-  const std::string pattern = tree.Dir() + "win/Temporary Internet Files/*.*";
+  const std::string pattern = tree.Dir() + "win/" + JoinTail("Temporary Internet Files", "*.*");
   const std::vector<Event> expected = {
       kPrompt, Message("Run-time error '70':\n\nPermission denied: " + pattern, 16, "Scrubwarden")};
   EXPECT_EQ(h.Dialogs(), expected);
