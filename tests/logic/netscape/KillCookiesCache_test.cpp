@@ -2,8 +2,7 @@
 
 #include "logic/netscape/NetscapeRig.h"
 #include "platform/RunTimeError.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
+#include "support/RealPlatform.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -44,8 +43,8 @@ class NetscapeCleanTest : public ::testing::Test {
   }
 
   TempTree tree;
-  LinuxFileSystem files;
-  LinuxFindApi find;
+  RealFileSystem files;
+  RealFindApi find;
   NetscapeRig rig{files, find};
 };
 
