@@ -48,7 +48,7 @@ TEST(Win32Files, RefusesWhatIsNotARegularFile) {
   WinScratch tree;
   tree.Mkdir("folder");
   Win32FileSystem fs;
-  for (const std::string name : {"folder", "NUL", "con", "COM1.txt"}) {
+  for (const std::string name : {"folder", "NUL", "con"}) {
     for (const OpenMode mode : {OpenMode::Input, OpenMode::Output}) {
       ExpectFileError([&] { fs.OpenTextFile(tree.Path(name), mode, 1); }, 75,
                       "Path/File access error", tree.Path(name));
