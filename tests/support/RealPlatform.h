@@ -1,6 +1,9 @@
 #pragma once
 
-// The real platform the tests run the logic on: the one place that chooses it.
+// The file services and finder of the system the tests run on. This header is the one place that
+// picks the platform's implementation; rigs, tests and benchmarks name only these aliases, so a
+// build for another system chooses its own here and nowhere else.
+
 #ifdef _WIN32
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32FindApi.h"

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "logic/netscape/NetscapeRig.h"
 #include "platform/RunTimeError.h"
-#include "support/RealPlatform.h"
+#include "support/Rig.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -43,9 +42,7 @@ class NetscapeCleanTest : public ::testing::Test {
   }
 
   TempTree tree;
-  RealFileSystem files;
-  RealFindApi find;
-  NetscapeRig rig{files, find};
+  Rig rig;
 };
 
 TEST_F(NetscapeCleanTest, CookiesDeletedInTheProfilesThatHaveThem) {

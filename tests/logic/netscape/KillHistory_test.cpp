@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "logic/netscape/NetscapeRig.h"
 #include "platform/RunTimeError.h"
-#include "support/RealPlatform.h"
+#include "support/Rig.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -29,9 +28,7 @@ class KillHistoryTest : public ::testing::Test {
   }
 
   TempTree tree;
-  RealFileSystem files;
-  RealFindApi find;
-  NetscapeRig rig{files, find};
+  Rig rig;
 };
 
 struct RewriteCase {

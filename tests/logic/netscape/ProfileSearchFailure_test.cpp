@@ -5,16 +5,18 @@
 #include <new>
 
 #include "logic/netscape/FakeFindApi.h"
-#include "logic/netscape/NetscapeRig.h"
 #include "platform/Path.h"
 #include "platform/RunTimeError.h"
 #include "support/MainTestAccess.h"
+#include "support/Rig.h"
+#include "support/Untouchable.h"
 
 namespace sw::test {
 namespace {
 
 Event Caption(const std::string& text) { return Event{"caption", text, 0, std::nullopt}; }
 Event Cursor(const char* state) { return Event{"cursor", state, 0, std::nullopt}; }
+
 // A path written with '/', in the platform's separator.
 std::string P(std::string path) {
   std::replace(path.begin(), path.end(), '/', kPathSep);
@@ -44,8 +46,8 @@ TEST_P(ProfileSearchFailureTest, GoesOnAndReportsTheLastFailure) {
   // Fails the walk of phase 1 after B was recorded; what it recorded stays.
   find.failures[P("R/B/*.*")] = c.firstFailure;
   find.failures[P("R/B/prefs.js")] = c.lastFailure;
-  UnusedFileSystem fs;
-  NetscapeRig rig(fs, find);
+  UntouchableFileSystem fs;
+  Rig rig({.fs = &fs, .find = &find});
   MainTestAccess::NetscapeDir(rig.main) = P("R/");
 
   MainTestAccess::FindProfileFiles(rig.main, "prefs.js");
