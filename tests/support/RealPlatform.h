@@ -4,12 +4,22 @@
 // picks the platform's implementation; rigs, tests and benchmarks name only these aliases, so a
 // build for another system chooses its own here and nowhere else.
 
+#ifdef _WIN32
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32FindApi.h"
+#else
 #include "platform/linux/LinuxFileSystem.h"
 #include "platform/linux/LinuxFindApi.h"
+#endif
 
 namespace sw::test {
 
+#ifdef _WIN32
+using RealFileSystem = Win32FileSystem;
+using RealFindApi = Win32FindApi;
+#else
 using RealFileSystem = LinuxFileSystem;
 using RealFindApi = LinuxFindApi;
+#endif
 
 }  // namespace sw::test

@@ -73,6 +73,8 @@ int Empty(int dirFd) {
 
 }  // namespace
 
+std::string TempTree::Dir() const { return root_.string() + "/"; }
+
 TempTree::TempTree(Where where) {
   std::string pattern = Base(where) + "/swtest.XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

@@ -22,7 +22,7 @@ class TempTree {
 
   const std::filesystem::path& Root() const { return root_; }
   // Root as the logic holds directories: ending with the separator.
-  std::string Dir() const { return root_.string() + "/"; }
+  std::string Dir() const;
   std::filesystem::path Path(const std::string& relative) const { return root_ / relative; }
 
   // Creates the file (and its parent directories) with the given bytes.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Path.h"
+
 namespace sw {
 
 namespace {
@@ -89,7 +91,7 @@ int CompareNames(std::string_view a, std::string_view b) {
 }
 
 PathParts SplitLast(std::string_view path) {
-  const size_t slash = path.rfind('/');
+  const size_t slash = path.find_last_of(kPathSeparators);
   if (slash == std::string_view::npos) return {std::string_view(), path};
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }

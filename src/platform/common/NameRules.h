@@ -34,8 +34,9 @@ inline bool NameLess(std::string_view a, std::string_view b) { return CompareNam
 // keys differ compare as their keys do; names with equal keys must be compared whole.
 std::uint64_t NameKey(std::string_view name);
 
-// A path split after its last '/': the directory part keeps the separator ("" when the path has
-// none) and the last component may be empty (a path ending with '/').
+// A path split after its last separator ('/', and '\\' on Windows): the directory part keeps the
+// separator ("" when the path has none) and the last component may be empty (a path ending with
+// '/').
 struct PathParts {
   std::string_view dir;
   std::string_view last;

@@ -75,7 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
         DirCase{"FileSystemRoot", "/Go to the Netscape directory and click Save", "/"},
         DirCase{"NameEqualToTheChosenDirectory", "/home/u/ns/ns", "/home/u/ns/"},
         DirCase{"NameEqualToADirectoryAbove", "/home/u/ns/home", "/home/u/ns/"},
+#ifdef _WIN32
+        // Windows takes both separators.
+        DirCase{"BackslashIsASeparator", "C:\\data\\a/b\\x", "C:\\data\\a/b\\"}),
+#else
         DirCase{"BackslashIsPartOfAName", "/data/a\\b/x\\y", "/data/a\\b/"}),
+#endif
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FolderPrompt, SaveThenCancelKeepsTheFirstDirectoryAndSetsTheFlag) {

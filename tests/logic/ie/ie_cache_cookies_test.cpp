@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/TopLevel.h"
+#include "platform/Path.h"
 #include "support/Rig.h"
 #include "support/TempTree.h"
 
@@ -216,7 +217,7 @@ TEST(IeCache, RefusedDeletionGoesToTheTopLevel) {
 
   RunGuarded(h.ui, [&] { h.main.cmdKillIECache_Click(); });
 
-  const std::string pattern = tree.Dir() + "win/Temporary Internet Files/*.*";
+  const std::string pattern = tree.Dir() + "win/" + JoinTail("Temporary Internet Files", "*.*");
   const std::vector<Event> expected = {
       kPrompt, Message("Run-time error '70':\n\nPermission denied: " + pattern, 16, "Scrubwarden")};
   EXPECT_EQ(h.Dialogs(), expected);

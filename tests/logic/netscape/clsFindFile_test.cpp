@@ -160,6 +160,9 @@ TEST_F(FindFileTest, IsCompressedReadsTheCompressedBitOnly) {
   EXPECT_FALSE(finder.IsCompressed());
 }
 
+// Linux's model: a name beginning with '.' is hidden and a plain file has no other bit. Windows
+// gives every new file the archive bit and hides no name by its dot.
+#ifndef _WIN32
 // The normal attribute is what this system's finder reports for a file with no other attribute,
 // and only for such a file.
 TEST(FindFileOnDisk, NormalAttributeIsWhatAPlainFileReports) {
@@ -177,6 +180,7 @@ TEST(FindFileOnDisk, NormalAttributeIsWhatAPlainFileReports) {
   EXPECT_EQ(normal,
             (std::map<std::string, bool>{{"..", false}, {".hidden", false}, {"plain.txt", true}}));
 }
+#endif
 
 // Each date member formats its own time stamp in local time; milliseconds are dropped.
 TEST_F(FindFileTest, DateMembersGiveLocalTimeInTheDefaultPattern) {

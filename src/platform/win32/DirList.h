@@ -1,0 +1,52 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win32/UniqueHandle.h"
+
+namespace sw::win32 {
+
+// One directory entry as the listing gave it.
+struct DirEntry {
+  std::string name;   // UTF-8
+  std::wstring wide;  // as stored
+  DWORD attributes = 0;
+  FILETIME creation{};
+  FILETIME lastAccess{};
+  FILETIME lastWrite{};
+  std::uint64_t size = 0;
+};
+
+// A reparse point (junction, symbolic link, ...) stands for itself: it is a link, never the
+// directory it may point to.
+inline bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+inline bool IsRealDirectory(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !IsLink(attributes);
+}
+
+// The entries that a path or pattern stands for. The last component is a pattern when it holds a
+// wildcard (every matching entry of the directory, matched by the program's own rules, not by
+// Windows', so "*.*" and case behave as on every platform) and a lookup otherwise (the entry of
+// that name, as Windows finds it without regard to case; at most one). The directory looked into
+// is held open (as itself, never through a reparse point, and not to be renamed or deleted by
+// others) while it is read; a directory that is a reparse point holds nothing.
+struct PathMatches {
+  std::wstring dir;               // the directory part, wide, ending with '\'
+  std::vector<DirEntry> entries;  // in listing order when sorted
+  long error = 0;                 // else the run-time error number (76: the directory is missing)
+};
+// Raises 52, naming the path, for a path or stored name that does not convert; every other failure
+// is in `error`.
+PathMatches MatchPath(const std::string& path, bool sorted = true);
+
+// Looks at one entry by its full wide path, never through a reparse point at its end: all its
+// attributes, times, size and short name (empty when it has none of its own). False when it is
+// gone.
+bool LookAt(const std::wstring& path, WIN32_FIND_DATAW& data);
+
+}  // namespace sw::win32

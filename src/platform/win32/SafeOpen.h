@@ -1,0 +1,42 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/win32/UniqueHandle.h"
+
+namespace sw::win32 {
+
+// Identity of an open file: the volume and the file's index on it.
+struct FileId {
+  DWORD volume = 0;
+  DWORD indexHigh = 0;
+  DWORD indexLow = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+struct OpenedFile {
+  UniqueHandle handle;
+  FileId id;
+  bool created = false;  // OpenForWriting: no file of that name was there
+};
+
+// Opens an existing regular file for reading. A missing file raises 53 (76 for a missing
+// directory); a reparse point, directory or device raises 75 (never followed, never waited on).
+// Errors name `path`.
+OpenedFile OpenForReading(const std::wstring& wide, const std::string& path);
+
+// Opens a file for writing and empties it, creating it when it does not exist. An existing file
+// with other names (hard links) is not written through: this name gets a new file and the other
+// names keep their content. An existing entry that is not a regular file raises 75, as does the
+// file `notSameAs` when given (a copy onto its own source). Errors name `path`.
+OpenedFile OpenForWriting(const std::wstring& wide, const std::string& path,
+                          const FileId* notSameAs = nullptr);
+
+// Gives the file at `to` the access list of the open file `from` when that one is set on the file
+// itself rather than inherited from its folder, so that a private file does not come back
+// readable by everyone. False when it was needed and could not be done.
+bool KeepOwnAccessList(HANDLE from, std::wstring to);
+
+}  // namespace sw::win32

@@ -1,0 +1,128 @@
+#include "platform/win32/Win32FindApi.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/win32/DirList.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/WinPath.h"
+
+namespace sw {
+
+namespace {
+
+FileTime FromFiletime(const FILETIME& t) { return FileTime{t.dwLowDateTime, t.dwHighDateTime}; }
+FILETIME ToFiletime(const FileTime& t) { return FILETIME{t.dwLowDateTime, t.dwHighDateTime}; }
+
+// A link is reported as a link only: a walk enters what has the directory bit.
+std::uint32_t Reported(DWORD attributes) {
+  return win32::IsLink(attributes) ? attributes & ~FILE_ATTRIBUTE_DIRECTORY : attributes;
+}
+
+std::wstring WithoutSeparator(std::wstring path) {
+  if (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+struct Win32FindApi::Search {
+  std::wstring dir;  // the directory searched, ending with '\'
+  std::vector<win32::DirEntry> entries;
+  size_t next = 0;
+
+  void Deliver(FindData& data) {
+    const win32::DirEntry& e = entries[next++];
+    data.dwFileAttributes = Reported(e.attributes);
+    data.ftCreationTime = FromFiletime(e.creation);
+    data.ftLastAccessTime = FromFiletime(e.lastAccess);
+    data.ftLastWriteTime = FromFiletime(e.lastWrite);
+    data.nFileSizeHigh = static_cast<std::uint32_t>(e.size >> 32);
+    data.nFileSizeLow = static_cast<std::uint32_t>(e.size);
+    data.dwReserved0 = data.dwReserved1 = 0;
+    data.cFileName = e.name;
+    data.cAlternateFileName.clear();  // the basic listing has no short names; EntryDetails adds it
+  }
+};
+
+Win32FindApi::Win32FindApi() = default;
+Win32FindApi::~Win32FindApi() = default;
+
+Win32FindApi::Search* Win32FindApi::Open(FindHandle handle) {
+  for (auto it = searches_.rbegin(); it != searches_.rend(); ++it) {
+    if (it->first == handle) return it->second.get();
+  }
+  return nullptr;
+}
+
+FindHandle Win32FindApi::FirstEntry(const std::string& fileName, FindData& findData) {
+  win32::PathMatches matches = win32::MatchPath(fileName);
+  if (matches.error != 0 || matches.entries.empty()) return kInvalidFindHandle;
+  auto search = std::make_unique<Search>();
+  search->dir = std::move(matches.dir);
+  search->entries = std::move(matches.entries);
+  search->Deliver(findData);
+  const FindHandle handle = next_++;
+  searches_.emplace_back(handle, std::move(search));
+  return handle;
+}
+
+bool Win32FindApi::NextEntry(FindHandle handle, FindData& findData) {
+  Search* search = Open(handle);
+  if (search == nullptr || search->next >= search->entries.size()) return false;
+  search->Deliver(findData);
+  return true;
+}
+
+bool Win32FindApi::EntryDetails(FindHandle handle, FindData& findData) {
+  const Search* search = Open(handle);
+  if (search == nullptr || search->next == 0) return false;
+  const win32::DirEntry& entry = search->entries[search->next - 1];
+  // "." and ".." are the directory searched and its parent, looked at by their own names.
+  std::wstring path = search->dir + entry.wide;
+  if (entry.name == ".") {
+    path = WithoutSeparator(search->dir);
+  } else if (entry.name == "..") {
+    path = WithoutSeparator(win32::DirectoryOf(WithoutSeparator(search->dir)));
+  }
+  WIN32_FIND_DATAW data;
+  if (!win32::LookAt(path, data)) return false;
+  findData.dwFileAttributes = Reported(data.dwFileAttributes);
+  findData.ftCreationTime = FromFiletime(data.ftCreationTime);
+  findData.ftLastAccessTime = FromFiletime(data.ftLastAccessTime);
+  findData.ftLastWriteTime = FromFiletime(data.ftLastWriteTime);
+  findData.nFileSizeHigh = data.nFileSizeHigh;
+  findData.nFileSizeLow = data.nFileSizeLow;
+  // A short name equal to the long one is no name of its own.
+  const std::optional<std::string> shortName = win32::TryUtf8(data.cAlternateFileName);
+  findData.cAlternateFileName = shortName && *shortName != entry.name ? *shortName : std::string();
+  return true;
+}
+
+bool Win32FindApi::CloseSearch(FindHandle handle) {
+  const auto it = std::find_if(searches_.begin(), searches_.end(),
+                               [&](const auto& open) { return open.first == handle; });
+  if (it == searches_.end()) return false;
+  searches_.erase(it);
+  return true;
+}
+
+bool Win32FindApi::ToLocalFileTime(const FileTime& utc, FileTime& local) {
+  const FILETIME in = ToFiletime(utc);
+  FILETIME out;
+  if (!FileTimeToLocalFileTime(&in, &out)) return false;
+  local = FromFiletime(out);
+  return true;
+}
+
+bool Win32FindApi::ToSystemTime(const FileTime& time, SystemTime& systemTime) {
+  const FILETIME in = ToFiletime(time);
+  SYSTEMTIME out;
+  if (!FileTimeToSystemTime(&in, &out)) return false;
+  systemTime = SystemTime{out.wYear, out.wMonth,  out.wDayOfWeek, out.wDay,
+                          out.wHour, out.wMinute, out.wSecond,    out.wMilliseconds};
+  return true;
+}
+
+}  // namespace sw

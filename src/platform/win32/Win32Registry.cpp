@@ -1,0 +1,35 @@
+#include "platform/win32/Win32Registry.h"
+
+#include <windows.h>
+
+#include "platform/common/ErrorTexts.h"
+#include "platform/win32/WideText.h"
+
+namespace sw {
+
+namespace {
+
+bool IsKeyPath(const std::string& subKey) {
+  if (subKey.empty() || subKey.front() == '\\' || subKey.back() == '\\') return false;
+  return subKey.find('\0') == std::string::npos && subKey.find("\\\\") == std::string::npos;
+}
+
+}  // namespace
+
+long Win32Registry::DeleteKey(RegRoot root, const std::string& subKey) {
+  if (root != kHkeyCurrentUser) return ERROR_INVALID_HANDLE;
+  if (!IsKeyPath(subKey)) return ERROR_INVALID_PARAMETER;
+  const std::optional<std::wstring> wide = win32::TryWide(subKey);
+  if (!wide) throw FileError(err::kBadFileNameOrNumber, "HKEY_CURRENT_USER\\" + subKey);
+  HKEY key = nullptr;
+  LONG status =
+      RegOpenKeyExW(HKEY_CURRENT_USER, wide->c_str(), 0, KEY_READ | KEY_SET_VALUE | DELETE, &key);
+  if (status != ERROR_SUCCESS) return status;
+  // Its values and subkeys first, then the key itself.
+  status = RegDeleteTreeW(key, nullptr);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS) return status;
+  return RegDeleteKeyW(HKEY_CURRENT_USER, wide->c_str());
+}
+
+}  // namespace sw

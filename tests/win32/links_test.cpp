@@ -1,0 +1,238 @@
+// Reparse points are links: the finder reports them as links (never as folders, so a walk does
+// not enter them), deletion removes the link and never what it points to, a cache folder that is
+// one holds nothing, and no text file is opened through one. Each kind of link is made the way
+// Windows makes it; where the system (Wine) cannot make that kind, the case says so and skips.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winioctl.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "logic/platform/PlatformTestUtil.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32FindApi.h"
+#include "win32/WinScratch.h"
+
+namespace sw::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+enum class Kind { Junction, FolderSymlink, FileSymlink, UnixSymlink };
+
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// A junction as `mklink /J` makes it: an empty folder given a mount-point reparse point.
+bool MakeJunction(const std::wstring& link, const std::wstring& target) {
+  if (!CreateDirectoryW(link.c_str(), nullptr)) return false;
+  HANDLE dir = CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (dir == INVALID_HANDLE_VALUE) return false;
+  // Target without the \\?\ prefix: the substitute name is its NT form, the print name as is.
+  const std::wstring print = target.substr(4);
+  const std::wstring substitute = L"\\??\\" + print;
+  const size_t nameBytes = (substitute.size() + 1 + print.size() + 1) * sizeof(wchar_t);
+  std::vector<unsigned char> buffer(8 + 8 + nameBytes);
+  auto put16 = [&](size_t at, size_t value) {
+    const WORD w = static_cast<WORD>(value);
+    std::memcpy(&buffer[at], &w, 2);
+  };
+  const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+  std::memcpy(&buffer[0], &tag, 4);
+  put16(4, 8 + nameBytes);  // the data after the 8-byte header
+  put16(8, 0);
+  put16(10, substitute.size() * sizeof(wchar_t));
+  put16(12, (substitute.size() + 1) * sizeof(wchar_t));
+  put16(14, print.size() * sizeof(wchar_t));
+  std::memcpy(&buffer[16], substitute.c_str(), (substitute.size() + 1) * sizeof(wchar_t));
+  std::memcpy(&buffer[16 + (substitute.size() + 1) * sizeof(wchar_t)], print.c_str(),
+              (print.size() + 1) * sizeof(wchar_t));
+  DWORD returned = 0;
+  const BOOL ok =
+      DeviceIoControl(dir, FSCTL_SET_REPARSE_POINT, buffer.data(),
+                      static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
+  CloseHandle(dir);
+  if (!ok) RemoveDirectoryW(link.c_str());
+  return ok != 0;
+}
+
+// The host's path of a path in the drive; empty outside Wine.
+std::wstring HostPath(const std::wstring& path) {
+  using ToUnix = char* (*)(const wchar_t*);
+  const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* unix = toUnix != nullptr ? toUnix(path.c_str()) : nullptr;
+  if (unix == nullptr) return {};
+  const std::wstring host = Wide(unix);
+  HeapFree(GetProcessHeap(), 0, unix);
+  return host;
+}
+
+// Runs a program of the host system (Wine's start /unix) and waits for it.
+void RunOnHost(const std::wstring& arguments) {
+  std::wstring command = L"start.exe /wait /unix " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &process)) {
+    return;
+  }
+  WaitForSingleObject(process.hProcess, 30000);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+}
+
+// A symbolic link of the host system inside the drive, made by the host's own ln.
+bool MakeUnixSymlink(const std::wstring& link, const std::wstring& target) {
+  if (!UnderWine()) return false;
+  const std::wstring hostLink = HostPath(link);
+  const std::wstring hostTarget = HostPath(target);
+  if (hostLink.empty() || hostTarget.empty()) return false;
+  RunOnHost(L"/bin/ln -s \"" + hostTarget + L"\" \"" + hostLink + L"\"");
+  // The host program may outlive start's wait: give it a moment to make the link.
+  for (int i = 0; i < 50 && GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) {
+    Sleep(100);
+  }
+  return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Wine cannot remove a host link to a folder; the host's rm takes it when the test ends.
+struct HostLinkRemover {
+  std::wstring link;
+  ~HostLinkRemover() {
+    const std::wstring host = HostPath(link);
+    if (!host.empty() && GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      RunOnHost(L"/bin/rm -f \"" + host + L"\"");
+    }
+  }
+};
+
+const char* NameOf(Kind kind) {
+  switch (kind) {
+    case Kind::Junction:
+      return "a junction (FSCTL_SET_REPARSE_POINT, as mklink /J)";
+    case Kind::FolderSymlink:
+      return "a folder symbolic link (CreateSymbolicLinkW)";
+    case Kind::FileSymlink:
+      return "a file symbolic link (CreateSymbolicLinkW)";
+    default:
+      return "a symbolic link of the host system";
+  }
+}
+
+// Makes the link; the reason to skip when this system cannot make that kind as a reparse point.
+std::optional<std::string> MakeLink(Kind kind, const std::wstring& link,
+                                    const std::wstring& target) {
+  bool made = false;
+  switch (kind) {
+    case Kind::Junction:
+      made = MakeJunction(link, target);
+      break;
+    case Kind::FolderSymlink:
+    case Kind::FileSymlink: {
+      const DWORD folder = kind == Kind::FolderSymlink ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
+      constexpr DWORD kUnprivileged = 0x2;  // developer mode's symbolic links
+      made = CreateSymbolicLinkW(link.c_str(), target.c_str(), folder | kUnprivileged) != 0;
+      break;
+    }
+    case Kind::UnixSymlink:
+      made = MakeUnixSymlink(link, target);
+      break;
+  }
+  const DWORD attributes = GetFileAttributesW(link.c_str());
+  if (!made || attributes == INVALID_FILE_ATTRIBUTES) {
+    return std::string("this system cannot make ") + NameOf(kind);
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    return std::string("this system shows ") + NameOf(kind) +
+           " as what it points to, not as a reparse point";
+  }
+  return std::nullopt;
+}
+
+class Win32Links : public testing::TestWithParam<Kind> {};
+
+TEST_P(Win32Links, AreReportedAsLinksAndNeverAsFolders) {
+  WinScratch tree;
+  tree.Mkdir("profiles");
+  tree.Mkdir("elsewhere");
+  tree.File("elsewhere\\prefs.js", "not ours");
+  const bool file = GetParam() == Kind::FileSymlink;
+  const std::wstring target = tree.LongPath(file ? "elsewhere\\prefs.js" : "elsewhere");
+  const HostLinkRemover remover{tree.LongPath("profiles\\link")};
+  if (auto why = MakeLink(GetParam(), tree.LongPath("profiles\\link"), target))
+    GTEST_SKIP() << *why;
+  Win32FindApi find;
+  FindData data;
+  const FindHandle handle = find.FirstEntry(tree.Path("profiles\\link"), data);
+  ASSERT_NE(handle, kInvalidFindHandle);
+  EXPECT_EQ(data.dwFileAttributes & (attr::kDirectory | attr::kReparsePoint), attr::kReparsePoint);
+  ASSERT_TRUE(find.EntryDetails(handle, data));
+  EXPECT_EQ(data.dwFileAttributes & (attr::kDirectory | attr::kReparsePoint), attr::kReparsePoint);
+  find.CloseSearch(handle);
+  // Looked into, it holds nothing; a text file is not opened through it.
+  EXPECT_EQ(FindNames(find, tree.Path("profiles\\link\\*.*")), Names{});
+  Win32FileSystem fs;
+  ExpectFileError([&] { fs.OpenTextFile(tree.Path("profiles\\link"), OpenMode::Input, 1); }, 75,
+                  "Path/File access error", tree.Path("profiles\\link"));
+}
+
+TEST_P(Win32Links, AreDeletedAsThemselves) {
+  WinScratch tree;
+  tree.Mkdir("Cache");
+  tree.Mkdir("elsewhere");
+  tree.File("elsewhere\\keep.txt", "not ours");
+  tree.File("Cache\\a.dat", "x");
+  const bool file = GetParam() == Kind::FileSymlink;
+  const std::wstring target = tree.LongPath(file ? "elsewhere\\keep.txt" : "elsewhere");
+  const HostLinkRemover remover{tree.LongPath("Cache\\link")};
+  if (auto why = MakeLink(GetParam(), tree.LongPath("Cache\\link"), target)) GTEST_SKIP() << *why;
+  Win32FileSystem fs;
+  if (GetParam() == Kind::UnixSymlink) {
+    // Wine removes no host link to a folder (neither RemoveDirectoryW nor DeleteFileW takes it):
+    // the deletion is refused, and what the link points to stays.
+    ExpectFileError([&] { fs.DeleteFiles(tree.Path("Cache\\*.*")); }, 70, "Permission denied",
+                    tree.Path("Cache\\link"));
+    EXPECT_TRUE(tree.Exists("elsewhere\\keep.txt"));
+    return;
+  }
+  fs.DeleteFiles(tree.Path("Cache\\*.*"));
+  EXPECT_FALSE(tree.Exists("Cache\\link"));
+  EXPECT_FALSE(tree.Exists("Cache\\a.dat"));
+  EXPECT_EQ(tree.Read("elsewhere\\keep.txt"), "not ours");
+}
+
+TEST_P(Win32Links, ACacheThatIsOneHoldsNothing) {
+  if (GetParam() == Kind::FileSymlink) GTEST_SKIP() << "a folder's case";
+  WinScratch tree;
+  tree.Mkdir("profile");
+  tree.Mkdir("elsewhere");
+  tree.File("elsewhere\\keep.txt", "not ours");
+  const HostLinkRemover remover{tree.LongPath("profile\\Cache")};
+  if (auto why = MakeLink(GetParam(), tree.LongPath("profile\\Cache"), tree.LongPath("elsewhere")))
+    GTEST_SKIP() << *why;
+  Win32FileSystem fs;
+  EXPECT_FALSE(fs.AnyFileMatches(tree.Path("profile\\Cache\\*.*")));
+  ExpectFileError([&] { fs.DeleteFiles(tree.Path("profile\\Cache\\*.*")); }, 53, "File not found",
+                  tree.Path("profile\\Cache\\*.*"));
+  EXPECT_EQ(tree.Read("elsewhere\\keep.txt"), "not ours");
+}
+
+std::string CaseName(const testing::TestParamInfo<Kind>& info) {
+  static const char* const kNames[] = {"Junction", "FolderSymlink", "FileSymlink", "UnixSymlink"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Win32Links,
+                         testing::Values(Kind::Junction, Kind::FolderSymlink, Kind::FileSymlink,
+                                         Kind::UnixSymlink),
+                         CaseName);
+
+}  // namespace
+}  // namespace sw::test

@@ -1,0 +1,79 @@
+// The key goes from the real HKEY_CURRENT_USER, with its values and subkeys: made by reg.exe,
+// deleted by the program, looked for again by reg.exe.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/win32/Win32Registry.h"
+#include "win32/WinScratch.h"
+
+namespace sw::test {
+namespace {
+
+// reg.exe's exit code for the command line, or -1 when it could not be run.
+long Reg(const std::wstring& arguments) {
+  std::wstring command = L"reg.exe " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &process)) {
+    return -1;
+  }
+  WaitForSingleObject(process.hProcess, 60000);
+  DWORD code = static_cast<DWORD>(-1);
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return static_cast<long>(code);
+}
+
+// A key of this test's own below HKEY_CURRENT_USER\Software, removed when it goes.
+class OwnKey {
+ public:
+  OwnKey()
+      : path_("Software\\Scrubwarden tests\\" + std::to_string(GetCurrentProcessId()) + "." +
+              std::to_string(GetTickCount64())) {}
+  ~OwnKey() { Reg(L"delete \"HKCU\\" + Wide(path_) + L"\" /f"); }
+  const std::string& Path() const { return path_; }
+  std::wstring Full(const std::string& below) const {
+    return L"\"HKCU\\" + Wide(path_ + "\\" + below) + L"\"";
+  }
+
+ private:
+  std::string path_;
+};
+
+TEST(Win32Registry, DeletesTheKeyWithItsValuesAndSubkeys) {
+  OwnKey own;
+  const std::string typed = "Internet Explorer \xE6\x97\xA5\\TypedURLs";
+  ASSERT_EQ(Reg(L"add " + own.Full(typed) + L" /v url1 /d http://example.org/ /f"), 0);
+  ASSERT_EQ(Reg(L"add " + own.Full(typed + "\\Sub\\Deeper") + L" /v x /d y /f"), 0);
+  ASSERT_EQ(Reg(L"add " + own.Full("Internet Explorer \xE6\x97\xA5\\Main") + L" /v a /d b /f"), 0);
+
+  Win32Registry registry;
+  // Key names match without regard to case.
+  std::string asked = own.Path() + "\\INTERNET EXPLORER \xE6\x97\xA5\\typedurls";
+  EXPECT_EQ(registry.DeleteKey(kHkeyCurrentUser, asked), 0);
+  EXPECT_EQ(Reg(L"query " + own.Full(typed)), 1);
+  EXPECT_EQ(Reg(L"query " + own.Full("Internet Explorer \xE6\x97\xA5\\Main")), 0);
+  // Gone already: refused.
+  EXPECT_NE(registry.DeleteKey(kHkeyCurrentUser, asked), 0);
+}
+
+TEST(Win32Registry, RefusesWhatWouldWidenTheDeletion) {
+  OwnKey own;
+  ASSERT_EQ(Reg(L"add " + own.Full("Kept") + L" /v a /d b /f"), 0);
+  Win32Registry registry;
+  for (const std::string& path :
+       {std::string(), "\\" + own.Path(), own.Path() + "\\", own.Path() + "\\\\Kept",
+        own.Path() + std::string("\0", 1) + "x"}) {
+    EXPECT_NE(registry.DeleteKey(kHkeyCurrentUser, path), 0) << path;
+  }
+  EXPECT_NE(registry.DeleteKey(0x80000002u, own.Path()), 0);  // HKEY_LOCAL_MACHINE
+  EXPECT_EQ(Reg(L"query " + own.Full("Kept")), 0);
+}
+
+}  // namespace
+}  // namespace sw::test
