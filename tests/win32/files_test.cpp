@@ -119,15 +119,14 @@ TEST(Win32Files, DeletesOnlyMatchingFilesDirectlyInTheFolder) {
   }
   Win32FileSystem fs;
   EXPECT_TRUE(fs.AnyFileMatches(tree.Path("cache\\Cookie*.*")));
-  fs.DeleteFiles(tree.Path("cache\\Cookie*.*"));
+  EXPECT_TRUE(fs.DeleteFiles(tree.Path("cache\\Cookie*.*")));
   EXPECT_FALSE(tree.Exists("cache\\Cookie"));
   EXPECT_FALSE(tree.Exists("cache\\cookie.txt"));
   EXPECT_TRUE(tree.Exists("cache\\MyCookie"));
   EXPECT_TRUE(tree.Exists("cache\\Cookie dir\\Cookie.txt"));
   EXPECT_FALSE(fs.AnyFileMatches(tree.Path("cache\\Cookie*.*")));
   EXPECT_TRUE(fs.PathExists(tree.Path("cache\\Cookie*.*")));  // the folder matches
-  ExpectFileError([&] { fs.DeleteFiles(tree.Path("cache\\Cookie*.*")); }, 53, "File not found",
-                  tree.Path("cache\\Cookie*.*"));
+  EXPECT_FALSE(fs.DeleteFiles(tree.Path("cache\\Cookie*.*")));  // nothing left to match
   ExpectFileError([&] { fs.DeleteFiles(tree.Path("none\\*.*")); }, 76, "Path not found",
                   tree.Path("none\\*.*"));
 }

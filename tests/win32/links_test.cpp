@@ -202,7 +202,7 @@ TEST_P(Win32Links, AreDeletedAsThemselves) {
     EXPECT_TRUE(tree.Exists("elsewhere\\keep.txt"));
     return;
   }
-  fs.DeleteFiles(tree.Path("Cache\\*.*"));
+  EXPECT_TRUE(fs.DeleteFiles(tree.Path("Cache\\*.*")));
   EXPECT_FALSE(tree.Exists("Cache\\link"));
   EXPECT_FALSE(tree.Exists("Cache\\a.dat"));
   EXPECT_EQ(tree.Read("elsewhere\\keep.txt"), "not ours");
@@ -219,8 +219,7 @@ TEST_P(Win32Links, ACacheThatIsOneHoldsNothing) {
     GTEST_SKIP() << *why;
   Win32FileSystem fs;
   EXPECT_FALSE(fs.AnyFileMatches(tree.Path("profile\\Cache\\*.*")));
-  ExpectFileError([&] { fs.DeleteFiles(tree.Path("profile\\Cache\\*.*")); }, 53, "File not found",
-                  tree.Path("profile\\Cache\\*.*"));
+  EXPECT_FALSE(fs.DeleteFiles(tree.Path("profile\\Cache\\*.*")));
   EXPECT_EQ(tree.Read("elsewhere\\keep.txt"), "not ours");
 }
 

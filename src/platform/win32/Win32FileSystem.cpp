@@ -11,6 +11,8 @@
 #include "platform/win32/SafeOpen.h"
 #include "platform/win32/TextFile.h"
 #include "platform/win32/WinErrors.h"
+#include "platform/win32/UniqueHandle.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/WinPath.h"
 
 namespace sw {
@@ -80,6 +82,33 @@ bool Win32FileSystem::PathExists(const std::string& path) {
   return matches.error == 0 && !matches.entries.empty();
 }
 
+std::string Win32FileSystem::ResolveFolder(const std::string& dir) {
+  // The user chose this folder: a junction or link in its own path (a profile folder moved to
+  // another drive, say) is followed now, once, so that below it nothing is.
+  const win32::WidePath wide = win32::ToWidePath(dir);
+  if (wide.error != 0) return dir;
+  const win32::UniqueHandle handle(CreateFileW(wide.path.c_str(), 0,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                               nullptr));
+  if (!handle.Valid()) return dir;
+  std::wstring final(win32::kMaxWidePath + 1, L'\0');
+  const DWORD length = GetFinalPathNameByHandleW(handle.Get(), final.data(),
+                                                 static_cast<DWORD>(final.size()),
+                                                 FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (length == 0 || length >= final.size()) return dir;
+  final.resize(length);
+  // The logic holds plain drive paths; the long form is added again at each call.
+  if (final.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+    final = L"\\\\" + final.substr(8);
+  } else if (final.rfind(L"\\\\?\\", 0) == 0) {
+    final = final.substr(4);
+  }
+  if (final.empty() || final.back() != L'\\') final += L'\\';
+  const std::optional<std::string> utf8 = win32::TryUtf8(final);
+  return utf8 ? *utf8 : dir;
+}
+
 bool Win32FileSystem::AnyFileMatches(const std::string& pattern) {
   const win32::PathMatches matches = win32::MatchPath(pattern, false);
   if (matches.error != 0) return false;
@@ -89,11 +118,11 @@ bool Win32FileSystem::AnyFileMatches(const std::string& pattern) {
   return false;
 }
 
-void Win32FileSystem::DeleteFiles(const std::string& pattern) {
+bool Win32FileSystem::DeleteFiles(const std::string& pattern) {
   const win32::PathMatches matches = win32::MatchPath(pattern, false);
   if (matches.error != 0) throw FileError(matches.error, pattern);
   const std::string_view dir = SplitLast(pattern).dir;
-  bool deleted = false;
+  bool matched = false;
   for (const win32::DirEntry& entry : matches.entries) {
     if (win32::IsRealDirectory(entry.attributes)) continue;
     const std::wstring path = matches.dir + entry.wide;
@@ -104,17 +133,22 @@ void Win32FileSystem::DeleteFiles(const std::string& pattern) {
     const bool linkedFolder = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (linkedFolder ? RemoveDirectoryW(path.c_str()) || DeleteFileW(path.c_str())
                      : DeleteFileW(path.c_str())) {
-      deleted = true;
+      matched = true;
       continue;
     }
     const DWORD error = GetLastError();
-    // Gone already, or replaced by a folder since the listing: not a file to delete now.
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_DIR_NOT_EMPTY) continue;
+    // Gone already: it was wanted gone, so it counts as deleted.
+    if (error == ERROR_FILE_NOT_FOUND) {
+      matched = true;
+      continue;
+    }
+    // Replaced by a folder since the listing: not a file to delete now.
+    if (error == ERROR_DIR_NOT_EMPTY) continue;
     const DWORD now = GetFileAttributesW(path.c_str());
     if (now != INVALID_FILE_ATTRIBUTES && win32::IsRealDirectory(now)) continue;
     win32::ThrowError(error, std::string(dir) + entry.name);
   }
-  if (!deleted) throw FileError(err::kFileNotFound, pattern);
+  return matched;
 }
 
 void Win32FileSystem::CopyFileTo(const std::string& source, const std::string& target) {

@@ -18,9 +18,11 @@ class Win32FileSystem : public IFileSystem {
   Win32FileSystem();
   ~Win32FileSystem() override;
 
+  // Follows links in the chosen folder's own path, once; the path as given when it cannot.
+  std::string ResolveFolder(const std::string& dir) override;
   bool PathExists(const std::string& path) override;
   bool AnyFileMatches(const std::string& pattern) override;
-  void DeleteFiles(const std::string& pattern) override;
+  bool DeleteFiles(const std::string& pattern) override;
   void CopyFileTo(const std::string& source, const std::string& target) override;
   void RenameFile(const std::string& oldPath, const std::string& newPath) override;
 
