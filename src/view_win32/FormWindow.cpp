@@ -6,6 +6,7 @@
 
 #include "view_win32/Dpi.h"
 #include "view_win32/Geometry.h"
+#include "view_win32/Menus.h"
 #include "view_win32/ResourceIds.h"
 #include "view_win32/Win32Ui.h"
 
@@ -86,29 +87,8 @@ void FormWindow::Create(HWND owner) {
   if (dialog) exStyle |= WS_EX_DLGMODALFRAME;
   if (form_.showInTaskbar) exStyle |= WS_EX_APPWINDOW;
 
-  HMENU menu = nullptr;
-  if (!form_.menus.empty()) {
-    menu = CreateMenu();
-    for (const layout::Menu& m : form_.menus) {
-      HMENU popup = CreatePopupMenu();
-      for (const layout::MenuItem& item : m.items) {
-        AppendMenuW(popup, MF_STRING, MenuCommandId(form_, item.name), MenuItemText(item).c_str());
-      }
-      AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), Widen(m.caption).c_str());
-    }
-    const std::vector<Accelerator> table = Accelerators(form_);
-    std::vector<ACCEL> accels;
-    for (const Accelerator& a : table) {
-      BYTE flags = FVIRTKEY;
-      if (a.ctrl) flags |= FCONTROL;
-      if (a.shift) flags |= FSHIFT;
-      if (a.alt) flags |= FALT;
-      accels.push_back(ACCEL{flags, static_cast<WORD>(a.key), static_cast<WORD>(a.command)});
-    }
-    if (!accels.empty()) {
-      accel_ = CreateAcceleratorTableW(accels.data(), static_cast<int>(accels.size()));
-    }
-  }
+  HMENU menu = CreateMenuBar(form_);
+  accel_ = CreateAcceleratorTable(form_);
 
   hwnd_ = CreateWindowExW(exStyle, kClassName, Widen(form_.caption).c_str(), style, CW_USEDEFAULT,
                           CW_USEDEFAULT, 100, 100, form_.showInTaskbar ? nullptr : owner, menu,
@@ -352,6 +332,27 @@ bool FormWindow::PreTranslate(MSG& msg) {
         events_.OnCommand(name);
         return true;
       }
+    }
+    // Tab and the arrows on a button move the focus in the table's focus order; the Z order that
+    // the dialog manager would follow is the order of overlap.
+    const bool shiftOnly =
+        GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+    const Child* focused = ChildByHwnd(GetFocus());
+    const bool onButton = focused != nullptr && focused->control->kind == layout::Kind::Button;
+    int step = 0;
+    if (msg.wParam == VK_TAB && (plain || shiftOnly)) step = plain ? 1 : -1;
+    if (onButton && plain && (msg.wParam == VK_DOWN || msg.wParam == VK_RIGHT)) step = 1;
+    if (onButton && plain && (msg.wParam == VK_UP || msg.wParam == VK_LEFT)) step = -1;
+    if (step != 0) {
+      const std::string next =
+          NextInFocusOrder(form_, focused != nullptr ? focused->control->name : "", step > 0);
+      if (HWND target = Control(next)) {
+        SetFocus(target);
+        if (ChildByHwnd(target)->control->kind == layout::Kind::TextBox) {
+          SendMessageW(target, EM_SETSEL, 0, -1);
+        }
+      }
+      return true;
     }
     if (msg.wParam == VK_ESCAPE && plain) {
       for (const layout::Control& c : form_.controls) {

@@ -77,11 +77,20 @@ PixelRect ClientRect(const layout::Form& form, int dpi) {
 }
 
 std::vector<const layout::Control*> CreationOrder(const layout::Form& form) {
-  std::vector<const layout::Control*> order = layout::FocusOrder(form);
-  for (auto it = form.controls.rbegin(); it != form.controls.rend(); ++it) {
-    if (std::find(order.begin(), order.end(), &*it) == order.end()) order.push_back(&*it);
-  }
+  std::vector<const layout::Control*> order;
+  for (auto it = form.controls.rbegin(); it != form.controls.rend(); ++it) order.push_back(&*it);
   return order;
+}
+
+std::string NextInFocusOrder(const layout::Form& form, std::string_view current, bool forward) {
+  const std::vector<const layout::Control*> order = layout::FocusOrder(form);
+  if (order.empty()) return {};
+  const auto at = std::find_if(order.begin(), order.end(),
+                               [current](const layout::Control* c) { return c->name == current; });
+  if (at == order.end()) return order.front()->name;
+  const size_t i = static_cast<size_t>(at - order.begin());
+  const size_t n = order.size();
+  return order[forward ? (i + 1) % n : (i + n - 1) % n]->name;
 }
 
 int ControlId(const layout::Form& form, std::string_view name) {

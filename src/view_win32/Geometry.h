@@ -31,10 +31,15 @@ PixelRect ControlRect(const layout::Form& form, const layout::Control& control, 
 // The client area's size.
 PixelRect ClientRect(const layout::Form& form, int dpi);
 
-// Child windows are made in this order. A Win32 window's Z order is also its tab order, so the
-// controls that take the focus come first, in focus order; the others follow, those later in the
-// table first, so that a later control still lies above an earlier one where they overlap.
+// Child windows are made in this order, which is their Z order from the top: those later in the
+// table first, so that a later control lies above an earlier one where they overlap (the pictures
+// over the buttons' edges, the frames over each other, both over the label). The dialog manager
+// would take this as the tab order too; the windows move the focus by FocusOrder instead.
 std::vector<const layout::Control*> CreationOrder(const layout::Form& form);
+
+// The control that Tab (forward) or Shift+Tab moves the focus to from `current`, in the table's
+// focus order and round from the last to the first; the first when `current` takes no focus.
+std::string NextInFocusOrder(const layout::Form& form, std::string_view current, bool forward);
 
 // Command identifiers: a control's is 100 plus its place in the table, a menu item's 1000 plus
 // its place among all items. 0 when there is no such name.
