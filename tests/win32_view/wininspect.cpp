@@ -1,9 +1,13 @@
 // Lists the windows of the running scrubwarden.exe for the end-to-end test, one per line:
-//   window <TAB> handle <TAB> class <TAB> text          a visible top-level window
+//   window <TAB> handle <TAB> class <TAB> text <TAB> left top right bottom <TAB> client width
+//     height <TAB> owner handle                        a visible top-level window
 //   child <TAB> handle <TAB> class <TAB> text           a visible control of the window above
 //   focus <TAB> handle <TAB> class <TAB> text           the control with the keyboard focus
 //   active <TAB> handle <TAB> class <TAB> text          the program's active window
 // Texts are UTF-8, with CR, LF, tab and backslash written as \r, \n, \t and \\.
+// Where a person would use the mouse, it stands in for it:
+//   wininspect activate TITLE    brings that window of the program to the front (a click on it)
+//   wininspect close TITLE       presses that window's close box
 #include <windows.h>
 
 #include <cstdio>
@@ -88,15 +92,51 @@ BOOL CALLBACK EachChild(HWND hwnd, LPARAM) {
 
 BOOL CALLBACK EachWindow(HWND hwnd, LPARAM threadOut) {
   if (!IsWindowVisible(hwnd) || !IsProgramWindow(hwnd)) return TRUE;
-  Print("window", hwnd);
+  wchar_t cls[256] = {};
+  GetClassNameW(hwnd, cls, 256);
+  RECT outer{}, client{};
+  GetWindowRect(hwnd, &outer);
+  GetClientRect(hwnd, &client);
+  std::printf("window\t%p\t%s\t%s\t%ld %ld %ld %ld\t%ld %ld\t%p\n", static_cast<void*>(hwnd),
+              Escaped(Utf8(cls)).c_str(), Escaped(Utf8(TextOf(hwnd))).c_str(), outer.left,
+              outer.top, outer.right, outer.bottom, client.right, client.bottom,
+              static_cast<void*>(GetWindow(hwnd, GW_OWNER)));
   EnumChildWindows(hwnd, EachChild, 0);
   *reinterpret_cast<DWORD*>(threadOut) = GetWindowThreadProcessId(hwnd, nullptr);
   return TRUE;
 }
 
+struct Found {
+  const wchar_t* title;
+  HWND hwnd;
+};
+
+BOOL CALLBACK FindByTitle(HWND hwnd, LPARAM found) {
+  auto* f = reinterpret_cast<Found*>(found);
+  wchar_t title[512] = {};
+  GetWindowTextW(hwnd, title, 512);
+  if (IsWindowVisible(hwnd) && IsProgramWindow(hwnd) && lstrcmpW(title, f->title) == 0) {
+    f->hwnd = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 }  // namespace
 
-int main() {
+int wmain(int argc, wchar_t** argv) {
+  if (argc == 3) {
+    Found found{argv[2], nullptr};
+    EnumWindows(FindByTitle, reinterpret_cast<LPARAM>(&found));
+    if (found.hwnd == nullptr) return 2;
+    if (lstrcmpW(argv[1], L"activate") == 0) {
+      return SetForegroundWindow(found.hwnd) ? 0 : 1;
+    }
+    if (lstrcmpW(argv[1], L"close") == 0) {
+      return PostMessageW(found.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+    }
+    return 2;
+  }
   DWORD thread = 0;
   EnumWindows(EachWindow, reinterpret_cast<LPARAM>(&thread));
   GUITHREADINFO info{};
