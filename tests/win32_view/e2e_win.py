@@ -178,6 +178,11 @@ class Snapshot:
     def window(self, title):
         return next((w for w in self.windows if w["title"] == title), None)
 
+    def main(self):
+        """The main window, whatever its caption says."""
+        return next((w for w in self.windows
+                     if w["class"] == "ScrubwardenForm" and w["title"] != ABOUT_CAPTION), None)
+
     def message(self, title):
         """The texts of the message box of that title (its Static controls with text)."""
         w = self.window(title)
@@ -252,7 +257,7 @@ class ScrubwardenOnWine(unittest.TestCase):
     def expect_message(self, title, text):
         snap = self.s.wait(lambda snap: snap.message(title) and snap, f"message box {title!r}")
         self.assertEqual(snap.message(title), [text])
-        box, main = snap.window(title), snap.window(MAIN_CAPTION)
+        box, main = snap.window(title), snap.main()
         self.assertEqual(box["owner"], main["hwnd"], "the main window owns the box")
         self.s.keys("Return")
         self.s.wait(lambda snap: snap.window(title) is None, f"{title!r} gone")
@@ -360,6 +365,8 @@ class ScrubwardenOnWine(unittest.TestCase):
         self.answer_prompt(NS_PROMPT, "Go to the Netscape directory and click Save", dos)
         self.expect_message("Successful!", "Successful!   3 profile(s) protected with "
                             "Scrubwarden.  The URL history was killed.  ")
+        # The search leaves its caption on the window.
+        self.assertEqual(self.s.inspect().main()["title"], "Scrubwarden v2.1")
         expected = dict(before)
         for profile, (old, new) in zip(fixtures.PROFILES, fixtures.PREFS):
             expected[os.path.join(profile, "prefs.js")] = new
