@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick fonts-wine
   wine wine64
+  g++-mingw-w64-x86-64-posix nsis
   clang libclang-rt-14-dev
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   dpkg-dev file desktop-file-utils

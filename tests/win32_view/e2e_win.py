@@ -4,7 +4,7 @@ virtual desktop on a private Xvfb, with a Wine prefix of its own. The program's 
 texts and the focus are read by wininspect.exe in the same Wine session; files and the registry
 are checked afterwards.
 
-usage: e2e_win.py SCRUBWARDEN_EXE WININSPECT_EXE
+usage: e2e_win.py SCRUBWARDEN_EXE WININSPECT_EXE INSTALLER_EXE
 Exit 77 (skipped) where Xvfb, xdotool or Wine is missing. SW_E2E_SHOTS=DIR keeps screenshots of
 the main window, the About dialog and the folder prompt at 96 and 192 DPI
 (windows-<window>-<dpi>.png)."""
@@ -210,7 +210,7 @@ class ScrubwardenOnWine(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        exe, inspector = sys.argv[1], sys.argv[2]
+        exe, inspector, cls.installer = sys.argv[1], sys.argv[2], sys.argv[3]
         cls.work = tempfile.mkdtemp(prefix="sw-e2e-win-")
         cls.session = Session(exe, inspector, cls.work)
         try:
@@ -229,11 +229,13 @@ class ScrubwardenOnWine(unittest.TestCase):
 
     def setUp(self):
         self.s = self.session
+        if self._testMethodName == "test_0_installer_installs_for_the_user_and_uninstalls":
+            return
         self.s.start_program()
         self.at = 0  # the first button has the focus
 
     def tearDown(self):
-        if self.s.program.poll() is None:
+        if self.s.program and self.s.program.poll() is None:
             self.s.program.kill()
             self.s.program.wait()
 
@@ -289,6 +291,35 @@ class ScrubwardenOnWine(unittest.TestCase):
         return fixtures.netscape_root(path), "C:\\e2e\\" + name
 
     # --- cases, in alphabetical order, each from a freshly started program --------------------
+
+    def test_0_installer_installs_for_the_user_and_uninstalls(self):
+        users = os.path.join(self.s.drive_c, "users")
+
+        def found(name):
+            return [os.path.join(d, name) for d, _, files in os.walk(users) if name in files]
+
+        self.s.quiet("wine", self.installer, "/S")
+        programs = [p for p in found("scrubwarden.exe") if os.sep + "Programs" + os.sep in p]
+        self.assertEqual(len(programs), 1, "installed in the user's own program folder")
+        folder = os.path.dirname(programs[0])
+        self.assertTrue(os.path.isfile(os.path.join(folder, "Uninstall.exe")))
+        self.assertTrue(found("Scrubwarden.lnk"), "a Start-menu entry")
+        # The installed program runs with nothing beside it.
+        self.assertEqual(sorted(os.listdir(folder)), ["Uninstall.exe", "scrubwarden.exe"])
+        self.s.exe = programs[0]
+        try:
+            self.s.start_program()
+            self.s.keys("ctrl+x")
+            self.assertEqual(self.s.program_ended(), 0)
+        finally:
+            self.s.exe = sys.argv[1]
+        # The uninstaller runs a copy of itself and returns at once: wait for its work.
+        self.s.quiet("wine", os.path.join(folder, "Uninstall.exe"), "/S")
+        end = time.monotonic() + TIMEOUT
+        while os.path.exists(folder) and time.monotonic() < end:
+            time.sleep(0.5)
+        self.assertFalse(os.path.exists(folder))
+        self.assertEqual(found("Scrubwarden.lnk"), [])
 
     def test_1_focus_order_and_enter_on_the_focused_button(self):
         self.assertEqual(self.focus_text(), BUTTONS[0])
@@ -459,7 +490,7 @@ class ScrubwardenOnWine(unittest.TestCase):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
     for tool in ("Xvfb", "xdotool", "wine", "wineserver", "import"):
