@@ -23,8 +23,11 @@ set(CPACK_NSIS_MUI_ICON ${CMAKE_BINARY_DIR}/src/view_win32/res/scrubwarden.ico)
 set(CPACK_NSIS_MUI_UNIICON ${CMAKE_BINARY_DIR}/src/view_win32/res/scrubwarden.ico)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # Installs for the user who runs it, without administrator rights: the user's own program folder
-# by default. The template asks for administrator rights; a later attribute wins in NSIS.
-set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\\\Programs")
-set(CPACK_NSIS_DEFINES "RequestExecutionLevel user")
+# by default. The template asks for administrator rights; a later attribute wins in NSIS. Its
+# start switches an administrator's install to all users (Start menu, uninstall entry), which
+# would turn $LOCALAPPDATA into the machine's; the profile's folder stays the user's. The
+# installer is a 64-bit program like the one it installs (and runs where only 64-bit Wine is).
+set(CPACK_NSIS_INSTALL_ROOT "$PROFILE\\\\AppData\\\\Local\\\\Programs")
+set(CPACK_NSIS_DEFINES "RequestExecutionLevel user\nTarget amd64-unicode")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/packaging/windows/notice.txt)
 include(CPack)

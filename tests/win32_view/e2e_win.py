@@ -295,15 +295,16 @@ class ScrubwardenOnWine(unittest.TestCase):
     def test_0_installer_installs_for_the_user_and_uninstalls(self):
         users = os.path.join(self.s.drive_c, "users")
 
-        def found(name):
-            return [os.path.join(d, name) for d, _, files in os.walk(users) if name in files]
+        def found(name, below=users):
+            return [os.path.join(d, name) for d, _, files in os.walk(below) if name in files]
 
         self.s.quiet("wine", self.installer, "/S")
         programs = [p for p in found("scrubwarden.exe") if os.sep + "Programs" + os.sep in p]
         self.assertEqual(len(programs), 1, "installed in the user's own program folder")
         folder = os.path.dirname(programs[0])
         self.assertTrue(os.path.isfile(os.path.join(folder, "Uninstall.exe")))
-        self.assertTrue(found("Scrubwarden.lnk"), "a Start-menu entry")
+        # Wine's user counts as an administrator: the entry is in the Start menu of all users.
+        self.assertTrue(found("Scrubwarden.lnk", self.s.drive_c), "a Start-menu entry")
         # The installed program runs with nothing beside it.
         self.assertEqual(sorted(os.listdir(folder)), ["Uninstall.exe", "scrubwarden.exe"])
         self.s.exe = programs[0]
@@ -319,7 +320,7 @@ class ScrubwardenOnWine(unittest.TestCase):
         while os.path.exists(folder) and time.monotonic() < end:
             time.sleep(0.5)
         self.assertFalse(os.path.exists(folder))
-        self.assertEqual(found("Scrubwarden.lnk"), [])
+        self.assertEqual(found("Scrubwarden.lnk", self.s.drive_c), [])
 
     def test_1_focus_order_and_enter_on_the_focused_button(self):
         self.assertEqual(self.focus_text(), BUTTONS[0])
