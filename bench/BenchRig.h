@@ -8,8 +8,7 @@
 #include "platform/Form.h"
 #include "platform/Registry.h"
 #include "platform/Ui.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
+#include "support/RealPlatform.h"
 
 namespace sw::bench {
 
@@ -71,8 +70,8 @@ struct BenchRig {
   explicit BenchRig(const std::string& folder);
 
   QuietUi ui;
-  LinuxFileSystem fs;
-  LinuxFindApi find;
+  test::RealFileSystem fs;
+  test::RealFindApi find;
   NoRegistry registry;
   QuietForm form;
   FixedScreen screen;

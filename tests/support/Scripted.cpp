@@ -96,6 +96,7 @@ void FakeForm::SetCaption(const std::string& c) {
   caption = c;
   captions.push_back(c);
   if (log_) log_->push_back(Event{"caption", c, 0, std::nullopt});
+  if (onCaption) onCaption(c);
 }
 
 }  // namespace sw::test

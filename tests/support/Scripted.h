@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -32,14 +33,16 @@ void PrintTo(const Event& event, std::ostream* os);
 // The log without captions and cursor changes: what the user was shown and asked.
 std::vector<Event> MessagesAndPrompts(const std::vector<Event>& log);
 
-Event Message(const std::string& text, int style, std::optional<std::string> caption = std::nullopt);
+Event Message(const std::string& text, int style,
+              std::optional<std::string> caption = std::nullopt);
 Event Prompt(const std::string& title);
 
 // Records every message box and answers Yes/No boxes from a script (default: Yes).
 class ScriptedUi : public IUi {
  public:
   explicit ScriptedUi(std::vector<Event>* log) : log_(log) {}
-  int ShowMessage(const std::string& text, int style, const std::optional<std::string>& caption) override;
+  int ShowMessage(const std::string& text, int style,
+                  const std::optional<std::string>& caption) override;
   void SetBusyCursor(bool busy) override;
   void EndProgram(int exitCode) override;
 
@@ -80,6 +83,8 @@ class ScriptedDialog : public ICommonDialog {
   std::vector<Event>* log_;
 };
 
+// The main window's form; a test may act when a caption is set (the search shows each directory
+// in the caption just before it looks into it).
 class FakeForm : public IForm {
  public:
   explicit FakeForm(std::vector<Event>* log = nullptr) : log_(log) {}
@@ -94,6 +99,7 @@ class FakeForm : public IForm {
   int shown = 0;
   std::string caption = kMainCaption;
   std::vector<std::string> captions;
+  std::function<void(const std::string&)> onCaption;
 
  private:
   std::vector<Event>* log_;

@@ -1,33 +1,85 @@
 #include "support/TempTree.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace sw::test {
 
 namespace fs = std::filesystem;
 
-TempTree::TempTree() {
-  std::string pattern = (fs::temp_directory_path() / "swtest.XXXXXX").string();
+namespace {
+
+std::string Base(TempTree::Where where) {
+  struct statfs shm;
+  if (where == TempTree::Where::Memory && statfs("/dev/shm", &shm) == 0 &&
+      shm.f_type == TMPFS_MAGIC && access("/dev/shm", W_OK) == 0) {
+    return "/dev/shm";
+  }
+  return fs::temp_directory_path().string();
+}
+
+// The names in an open directory, "." and ".." left out. The descriptor stays open.
+std::vector<std::string> Names(int dirFd) {
+  std::vector<std::string> names;
+  const int dup = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dup < 0) return names;
+  DIR* dir = fdopendir(dup);
+  if (dir == nullptr) {
+    close(dup);
+    return names;
+  }
+  while (const dirent* e = readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+// Empties the directory open as `dirFd`, deepest first, and returns a descriptor of the same
+// directory: the walk holds two descriptors at most, going back up through "..".
+int Empty(int dirFd) {
+  fchmod(dirFd, 0700);
+  for (const std::string& name : Names(dirFd)) {
+    struct stat entry;
+    if (fstatat(dirFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISDIR(entry.st_mode)) {
+      unlinkat(dirFd, name.c_str(), 0);
+      continue;
+    }
+    fchmodat(dirFd, name.c_str(), 0700, 0);
+    const int child = openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (child < 0) continue;
+    close(dirFd);
+    const int back = Empty(child);
+    dirFd = openat(back, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(back);
+    if (dirFd < 0) return dirFd;
+    unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
+  }
+  return dirFd;
+}
+
+}  // namespace
+
+TempTree::TempTree(Where where) {
+  std::string pattern = Base(where) + "/swtest.XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   root_ = pattern;
 }
 
-TempTree::~TempTree() {
-  std::error_code ec;
-  // Tests may leave read-only directories behind; give the owner access back before removing.
-  for (auto it = fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_directory(ec) && !it->is_symlink(ec)) chmod(it->path().c_str(), 0700);
-  }
-  chmod(root_.c_str(), 0700);
-  fs::remove_all(root_, ec);
-}
+TempTree::~TempTree() { RemoveTree(root_.string()); }
 
 void TempTree::File(const std::string& relative, const std::string& content) const {
   const fs::path p = root_ / relative;
@@ -37,9 +89,13 @@ void TempTree::File(const std::string& relative, const std::string& content) con
   if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
-void TempTree::Mkdir(const std::string& relative) const { fs::create_directories(root_ / relative); }
+void TempTree::Mkdir(const std::string& relative) const {
+  fs::create_directories(root_ / relative);
+}
 
-std::string TempTree::Read(const std::string& relative) const { return ReadBytes(root_ / relative); }
+std::string TempTree::Read(const std::string& relative) const {
+  return ReadBytes(root_ / relative);
+}
 
 bool TempTree::Exists(const std::string& relative) const {
   std::error_code ec;
@@ -52,6 +108,21 @@ std::string ReadBytes(const fs::path& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+void RemoveTree(const std::string& top) {
+  struct stat st;
+  if (lstat(top.c_str(), &st) != 0) return;
+  if (!S_ISDIR(st.st_mode)) {
+    unlink(top.c_str());
+    return;
+  }
+  chmod(top.c_str(), 0700);
+  const int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  const int back = Empty(fd);
+  if (back >= 0) close(back);
+  rmdir(top.c_str());
 }
 
 }  // namespace sw::test

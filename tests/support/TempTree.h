@@ -5,10 +5,17 @@
 
 namespace sw::test {
 
-// A temporary directory removed with everything below it when the object goes.
+// A temporary directory removed with everything below it, at any depth and whatever its
+// permissions, when the object goes.
 class TempTree {
  public:
-  TempTree();
+  // Disk: below the usual temporary directory. Memory: in /dev/shm where the system has it as a
+  // memory file system, else as Disk. Tests that rebuild their trees thousands of times take
+  // Memory: what they check does not depend on the disk below, while every sync of the file
+  // services costs milliseconds on a disk.
+  enum class Where { Disk, Memory };
+
+  explicit TempTree(Where where = Where::Disk);
   ~TempTree();
   TempTree(const TempTree&) = delete;
   TempTree& operator=(const TempTree&) = delete;
@@ -30,5 +37,10 @@ class TempTree {
 
 // The bytes of a file.
 std::string ReadBytes(const std::filesystem::path& path);
+
+// Removes `top` and, if it is a directory, everything below it: directories are opened up for the
+// owner first, links are removed and never followed, and no path longer than one name is used
+// below `top`, so a tree of any depth goes.
+void RemoveTree(const std::string& top);
 
 }  // namespace sw::test

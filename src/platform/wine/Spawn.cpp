@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 extern char** environ;
 
@@ -75,7 +76,8 @@ std::string FindOnPath(const std::string& name) {
   return {};
 }
 
-int RunDetached(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+int RunAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               const std::function<void()>& whileWaiting) {
   if (argv.empty() || argv[0].empty()) return -1;
 
   std::vector<std::string> envStrings;
@@ -101,8 +103,15 @@ int RunDetached(const std::vector<std::string>& argv, const std::vector<std::str
     return -1;
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  for (;;) {
+    const pid_t done = waitpid(pid, &status, whileWaiting ? WNOHANG : 0);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) return -1;
+    if (done == 0) {
+      whileWaiting();
+      const timespec slice{0, 5'000'000};
+      nanosleep(&slice, nullptr);
+    }
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

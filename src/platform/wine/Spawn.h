@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@ std::string FindOnPath(const std::string& name);
 // Runs argv[0] (a path) with the arguments, no shell involved, in this process's environment with
 // each "NAME=value" of env replacing any variable of that name. Standard input, output and error
 // are /dev/null and no other descriptor is inherited, so no process that the program leaves behind
-// holds a pipe of ours. Waits for it; returns its exit status, or -1 when it could not be started
-// or did not exit normally.
-int RunDetached(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+// holds a pipe of ours. Waits for it to end, calling whileWaiting (when given) every few
+// milliseconds meanwhile; returns its exit status, or -1 when it could not be started or did not
+// exit normally.
+int RunAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               const std::function<void()>& whileWaiting = {});
 
 }  // namespace sw::wine

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/common/NameRules.h"
+
 namespace sw::wine {
 namespace {
 
@@ -114,21 +116,11 @@ std::optional<std::string> HeaderName(std::string_view line) {
   return std::nullopt;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 // The key itself or one of its subkeys.
 bool IsKeyOrBelow(std::string_view name, std::string_view key) {
-  if (name.size() == key.size()) return EqualNoCase(name, key);
+  if (name.size() == key.size()) return EqualsNoCase(name, key);
   return name.size() > key.size() && name[key.size()] == '\\' &&
-         EqualNoCase(name.substr(0, key.size()), key);
+         EqualsNoCase(name.substr(0, key.size()), key);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/wine/WinePrefix.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,20 +10,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/common/NameRules.h"
+#include "platform/linux/UniqueFd.h"
+
 namespace sw::wine {
 namespace {
 
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return AsciiLower(x) == AsciiLower(y);
-         });
 }
 
 std::string HomeDir() {
@@ -42,7 +38,7 @@ std::string ChildDir(const std::string& dir, const std::string& name) {
   if (DIR* d = opendir(dir.c_str())) {
     while (const dirent* e = readdir(d)) {
       const std::string entry = e->d_name;
-      if (entry != "." && entry != ".." && EqualNoCase(entry, name)) names.push_back(entry);
+      if (entry != "." && entry != ".." && EqualsNoCase(entry, name)) names.push_back(entry);
     }
     closedir(d);
   }
@@ -70,16 +66,24 @@ std::optional<std::string> PrefixDir() {
   return dir;
 }
 
+std::optional<std::string> PrefixDir(const std::string& chosen) {
+  if (chosen.empty()) return PrefixDir();
+  if (!IsDirectory(chosen)) return std::nullopt;
+  return chosen;
+}
+
 std::string ResolveDosPath(const std::string& dosPath) {
   const auto isSep = [](char c) { return c == '\\' || c == '/'; };
-  const char letter = AsciiLower(dosPath.empty() ? '\0' : dosPath[0]);
+  const char drive = FoldAscii(dosPath.empty() ? '\0' : dosPath[0]);
   // Only absolute paths on a drive: "x:" alone or "x:\...".
-  if (dosPath.size() < 2 || letter < 'a' || letter > 'z' || dosPath[1] != ':' ||
+  if (dosPath.size() < 2 || drive < 'A' || drive > 'Z' || dosPath[1] != ':' ||
       (dosPath.size() > 2 && !isSep(dosPath[2]))) {
     return {};
   }
   const std::optional<std::string> prefix = PrefixDir();
   if (!prefix) return {};
+  // Wine names its drive links in lower case.
+  const char letter = static_cast<char>(drive - 'A' + 'a');
   std::string path = *prefix + "/dosdevices/" + letter + ":";
   if (!IsDirectory(path)) return {};
 
@@ -99,6 +103,49 @@ std::string ResolveDosPath(const std::string& dosPath) {
   }
   if (isSep(dosPath.back()) || dosPath.size() == 2) path += '/';
   return path;
+}
+
+bool PrefixMade(const std::string& prefix) {
+  struct stat st;
+  for (const char* name : {"/system.reg", "/user.reg"}) {
+    if (lstat((prefix + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  }
+  return true;
+}
+
+bool PrefixUpToDate(const std::string& prefix, const std::string& wineProgram) {
+  // O_NONBLOCK: a FIFO in its place must not block the open.
+  const linuxfs::UniqueFd f(open((prefix + "/.update-timestamp").c_str(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (!f.Valid() || fstat(f.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  char buffer[32];
+  const ssize_t n = read(f.Get(), buffer, sizeof buffer);
+  if (n <= 0) return false;
+  const std::string stamp(buffer, static_cast<std::size_t>(n));
+  if (stamp.rfind("disable", 0) == 0) return true;
+  std::size_t digits = 0;
+  while (digits < stamp.size() && digits < 20 && stamp[digits] >= '0' && stamp[digits] <= '9') {
+    ++digits;
+  }
+  if (digits == 0 || digits == 20) return false;
+  const unsigned long long seconds = std::stoull(stamp.substr(0, digits));
+
+  std::vector<std::string> launchers{wineProgram};
+  if (char* real = realpath(wineProgram.c_str(), nullptr)) {
+    launchers.emplace_back(real);
+    std::free(real);
+  }
+  for (const std::string& launcher : launchers) {
+    const std::size_t slash = launcher.rfind('/');
+    if (slash == std::string::npos) continue;
+    const std::string inf = launcher.substr(0, slash) + "/../share/wine/wine.inf";
+    if (stat(inf.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<unsigned long long>(st.st_mtime) == seconds) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace sw::wine

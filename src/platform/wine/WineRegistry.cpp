@@ -6,6 +6,7 @@
 #include "platform/wine/Spawn.h"
 #include "platform/wine/UserReg.h"
 #include "platform/wine/WinePrefix.h"
+#include "platform/wine/WineServer.h"
 
 namespace sw {
 namespace {
@@ -26,21 +27,18 @@ bool IsKeyPath(const std::string& subKey) {
   return subKey.find('\0') == std::string::npos && subKey.find("\\\\") == std::string::npos;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool IsRegularFile(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 long DeleteThroughWine(const std::string& wine, const std::string& prefix,
-                       const std::string& subKey) {
+                       const std::string& subKey, const WineRegistry::Feedback& feedback) {
+  if (feedback.busy) feedback.busy(true);
   const int status =
-      wine::RunDetached({wine, "reg", "delete", "HKEY_CURRENT_USER\\" + subKey, "/f"},
-                        {"WINEPREFIX=" + prefix, "WINEDEBUG=-all"});
+      wine::RunAndWait({wine, "reg", "delete", "HKEY_CURRENT_USER\\" + subKey, "/f"},
+                       {"WINEPREFIX=" + prefix, "WINEDEBUG=-all"}, feedback.progress);
+  if (feedback.busy) feedback.busy(false);
   return status == 0 ? 0 : kErrorAccessDenied;
 }
 
@@ -49,27 +47,33 @@ long DeleteInFile(const std::string& prefix, const std::string& subKey) {
   if (!file) return kErrorAccessDenied;
   const std::optional<std::string> edited = wine::RemoveKey(file->bytes, subKey);
   if (!edited) return kErrorFileNotFound;
-  return wine::ReplaceFile(prefix, kUserReg, *edited, file->mode) ? 0 : kErrorAccessDenied;
+  return wine::ReplaceFile(prefix, kUserReg, *edited, *file) ? 0 : kErrorAccessDenied;
 }
 
 }  // namespace
 
-WineRegistry::WineRegistry(std::string prefix, std::optional<std::string> wineProgram)
-    : prefix_(std::move(prefix)), wine_(std::move(wineProgram)) {}
+WineRegistry::WineRegistry(std::string prefix, std::optional<std::string> wineProgram,
+                           Feedback feedback)
+    : prefix_(std::move(prefix)), wine_(std::move(wineProgram)), feedback_(std::move(feedback)) {}
 
 long WineRegistry::DeleteKey(RegRoot root, const std::string& subKey) {
   if (root != kHkeyCurrentUser) return kErrorInvalidHandle;
   if (!IsKeyPath(subKey)) return kErrorInvalidParameter;
 
-  std::optional<std::string> prefix = prefix_;
-  if (prefix_.empty()) prefix = wine::PrefixDir();
-  if (!prefix || !IsDirectory(*prefix)) return kErrorPathNotFound;
-  // Running Wine on a prefix without its registry would build a new one there.
+  const std::optional<std::string> prefix = wine::PrefixDir(prefix_);
+  if (!prefix) return kErrorPathNotFound;
   if (!IsRegularFile(*prefix + "/" + kUserReg)) return kErrorFileNotFound;
 
+  // Without a wineserver nothing holds the registry: user.reg is what Wine reads next, and
+  // starting Wine would only cost seconds and could build or update the prefix.
+  if (!wine::WineServerRunning(*prefix)) return DeleteInFile(*prefix, subKey);
+  // The running server would write its own copy over an edited user.reg when it exits: only Wine
+  // can delete the key now, and only where starting it leaves the prefix as it is.
   const std::string wine = wine_ ? *wine_ : wine::FindOnPath("wine");
-  if (!wine.empty()) return DeleteThroughWine(wine, *prefix, subKey);
-  return DeleteInFile(*prefix, subKey);
+  if (wine.empty() || !wine::PrefixMade(*prefix) || !wine::PrefixUpToDate(*prefix, wine)) {
+    return kErrorAccessDenied;
+  }
+  return DeleteThroughWine(wine, *prefix, subKey, feedback_);
 }
 
 }  // namespace sw

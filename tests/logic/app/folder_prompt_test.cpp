@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/Harness.h"
 #include "support/MainTestAccess.h"
+#include "support/Rig.h"
 
 namespace sw::test {
 namespace {
@@ -12,7 +12,7 @@ const std::vector<std::string> kOrder = {"InitDir", "DialogTitle", "FileName", "
                                          "CancelError"};
 
 TEST(FolderPrompt, EachPromptSetsItsFiveParametersInOrderOnEveryCall) {
-  Harness h;
+  Rig h;
   h.cdlg2.outcomes = {SaveIn("/w/"), SaveIn("/w/")};
   A::GetWindowsDir(h.main);
   h.cdlg2.fileName = "changed by the user";
@@ -34,7 +34,6 @@ TEST(FolderPrompt, EachPromptSetsItsFiveParametersInOrderOnEveryCall) {
 }
 
 TEST(FolderPrompt, SuggestedNamesAreTheInstructions) {
-  Harness h;
   struct Capture : ScriptedDialog {
     using ScriptedDialog::ScriptedDialog;
     void ShowSave() override {
@@ -44,7 +43,8 @@ TEST(FolderPrompt, SuggestedNamesAreTheInstructions) {
     std::string seen;
   };
   Capture windows(nullptr), netscape(nullptr);
-  Main m(MainServices{h.ui, h.fs, h.find, h.registry, h.form, h.screen, netscape, windows});
+  Rig h({.cdlg = &netscape, .cdlg2 = &windows});
+  Main& m = h.main;
   A::GetWindowsDir(m);
   A::GetNetscapeDir(m);
   EXPECT_EQ(windows.seen, "Go to your Windows directory and click SAVE");
@@ -60,7 +60,7 @@ struct DirCase {
 class PromptDirectory : public ::testing::TestWithParam<DirCase> {};
 
 TEST_P(PromptDirectory, KeepsThePathUpToItsLastSeparator) {
-  Harness h;
+  Rig h;
   h.cdlg.outcomes = {{ScriptedDialog::Outcome::Save, GetParam().returned}};
   A::GetNetscapeDir(h.main);
   EXPECT_EQ(h.main.NetscapeDir(), GetParam().stored);
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FolderPrompt, SaveThenCancelKeepsTheFirstDirectoryAndSetsTheFlag) {
-  Harness h;
+  Rig h;
   h.cdlg2.outcomes = {SaveIn("/first/"), Cancel()};
   A::GetWindowsDir(h.main);
   EXPECT_FALSE(h.main.Cancelled());
@@ -89,7 +89,7 @@ TEST(FolderPrompt, SaveThenCancelKeepsTheFirstDirectoryAndSetsTheFlag) {
 }
 
 TEST(FolderPrompt, ASaveDoesNotClearAnEarlierCancel) {
-  Harness h;
+  Rig h;
   h.cdlg.outcomes = {Cancel(), SaveIn("/second/")};
   A::GetNetscapeDir(h.main);
   A::GetNetscapeDir(h.main);
@@ -100,7 +100,7 @@ TEST(FolderPrompt, ASaveDoesNotClearAnEarlierCancel) {
 // Anything but a Cancel that stops the dialog must not let the operation go on with an old or
 // empty directory.
 TEST(FolderPrompt, OtherFailureEndsThePromptLikeACancel) {
-  Harness h;
+  Rig h;
   h.cdlg2.outcomes = {SaveIn("/first/"), Failure()};
   A::GetWindowsDir(h.main);
   A::GetWindowsDir(h.main);
@@ -109,7 +109,7 @@ TEST(FolderPrompt, OtherFailureEndsThePromptLikeACancel) {
 }
 
 TEST(FolderPrompt, FailureInAStepDeletesNothing) {
-  Harness h;
+  Rig h;
   h.cdlg2.outcomes = {Failure()};
   h.main.cmdKillIECache_Click();
   h.cdlg2.outcomes = {Failure()};

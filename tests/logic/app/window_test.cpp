@@ -5,7 +5,7 @@
 #include "app/Global.h"
 #include "app/TopLevel.h"
 #include "app/frmAbout.h"
-#include "support/Harness.h"
+#include "support/Rig.h"
 
 namespace sw::test {
 namespace {
@@ -30,15 +30,16 @@ TEST_P(CenterFormTest, PlacesTheOuterWindowInTheMiddle) {
   EXPECT_DOUBLE_EQ(form.top, c.top);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Global, CenterFormTest,
-    ::testing::Values(CenterCase{"Even", 15360, 11520, 7812, 3570, 3774, 3975},
-                      CenterCase{"HalfTwipsKept", 15360, 11520, 7813, 3571, 3773.5, 3974.5},
-                      CenterCase{"LargerThanScreenGoesNegative", 4800, 3600, 7812, 3570, -1506, 15}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Global, CenterFormTest,
+                         ::testing::Values(CenterCase{"Even", 15360, 11520, 7812, 3570, 3774, 3975},
+                                           CenterCase{"HalfTwipsKept", 15360, 11520, 7813, 3571,
+                                                      3773.5, 3974.5},
+                                           CenterCase{"LargerThanScreenGoesNegative", 4800, 3600,
+                                                      7812, 3570, -1506, 15}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MainWindow, FormLoadCentresThenShows) {
-  Harness h;
+  Rig h;
   h.main.Form_Load();
   EXPECT_EQ(h.form.shown, 1);
   EXPECT_DOUBLE_EQ(h.form.left, (15360 - 7812) / 2.0);
@@ -47,7 +48,7 @@ TEST(MainWindow, FormLoadCentresThenShows) {
 }
 
 TEST(MainWindow, StateStartsEmptyAndFalse) {
-  Harness h;
+  Rig h;
   EXPECT_TRUE(h.main.NetscapeDir().empty());
   EXPECT_TRUE(h.main.WindowsDir().empty());
   EXPECT_TRUE(h.main.FoundFiles().empty());
@@ -56,7 +57,7 @@ TEST(MainWindow, StateStartsEmptyAndFalse) {
 }
 
 TEST(MainWindow, ExitEndsTheProgramWithoutAsking) {
-  Harness h;
+  Rig h;
   h.main.Exit_Click();
   EXPECT_TRUE(h.ui.ended);
   EXPECT_EQ(h.ui.exitCode, 0);
@@ -83,13 +84,8 @@ TEST(About, LoadsOnceWhileOpenAndAfreshAfterClosing) {
   FakeScreen screen;
   FakeShell shell;
   frmAbout about(view, screen, shell, "https://example.org/page");
-  std::vector<Event> log;
-  ScriptedUi ui(&log);
-  FakeForm form;
-  FakeRegistry reg;
-  ScriptedDialog d1(&log), d2(&log);
-  Harness h;
-  Main m(MainServices{ui, h.fs, h.find, reg, form, screen, d1, d2, &about});
+  Rig h({.screen = &screen, .about = &about});
+  Main& m = h.main;
 
   m.About_Click();
   EXPECT_EQ(view.moves, 1);
@@ -108,7 +104,7 @@ TEST(About, LoadsOnceWhileOpenAndAfreshAfterClosing) {
   about.Unloaded();  // the view reports the window closed
   m.About_Click();
   EXPECT_EQ(view.moves, 2) << "centred again";
-  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(h.log.empty());
 }
 
 TEST(About, TextIsOneParagraphNamingTheProductFiveTimes) {
@@ -121,8 +117,9 @@ TEST(About, TextIsOneParagraphNamingTheProductFiveTimes) {
   }
   EXPECT_EQ(count, 5u);
   EXPECT_EQ(text.rfind("Have you ever noticed", 0), 0u);
-  EXPECT_NE(text.find("girlfriend Scrubwarden is essential in keeping your privacy!  Scrubwarden - "),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("girlfriend Scrubwarden is essential in keeping your privacy!  Scrubwarden - "),
+      std::string::npos);
 }
 
 TEST(About, WebsiteOpensThePageAndIgnoresAFailure) {
@@ -165,14 +162,16 @@ TEST_P(TopLevelGuard, ShowsTheErrorThenEndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     TopLevel, TopLevelGuard,
-    ::testing::Values(
-        GuardCase{"RunTimeError",
-                  [] { throw RunTimeError(53, "Scrubwarden", "File not found: /a/prefs.js"); },
-                  "Run-time error '53':\n\nFile not found: /a/prefs.js"},
-        GuardCase{"OutOfMemory", [] { throw std::bad_alloc(); },
-                  "Run-time error '7':\n\nOut of memory"},
-        GuardCase{"OtherException", [] { throw std::logic_error("broken"); },
-                  "Run-time error '51':\n\nInternal error: broken"}),
+    ::testing::Values(GuardCase{"RunTimeError",
+                                [] {
+                                  throw RunTimeError(53, "Scrubwarden",
+                                                     "File not found: /a/prefs.js");
+                                },
+                                "Run-time error '53':\n\nFile not found: /a/prefs.js"},
+                      GuardCase{"OutOfMemory", [] { throw std::bad_alloc(); },
+                                "Run-time error '7':\n\nOut of memory"},
+                      GuardCase{"OtherException", [] { throw std::logic_error("broken"); },
+                                "Run-time error '51':\n\nInternal error: broken"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TopLevel, AHandlerThatEndsWellShowsNothing) {

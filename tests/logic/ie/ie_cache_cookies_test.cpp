@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/TopLevel.h"
-#include "support/Harness.h"
+#include "support/Rig.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -22,9 +22,9 @@ struct IeCase {
   std::function<void(const TempTree&)> setup;
   Button button;
   bool cancel;
-  std::vector<Event> expected;      // without the prompts' placement: built below
-  std::vector<std::string> kept;    // paths below the root that must still exist
-  std::vector<std::string> gone;    // paths below the root that must be gone
+  std::vector<Event> expected;    // without the prompts' placement: built below
+  std::vector<std::string> kept;  // paths below the root that must still exist
+  std::vector<std::string> gone;  // paths below the root that must be gone
 };
 
 void Files(const TempTree& t) {
@@ -39,54 +39,97 @@ void Files(const TempTree& t) {
 const Event kPrompt = Prompt(kWinTitle);
 
 const IeCase kCases[] = {
-    {"CacheCancelled", Files, Button::Cache, true, {kPrompt},
-     {"win/Temporary Internet Files/abc.htm"}, {}},
-    {"CacheDirectoryMissing", [](const TempTree& t) { t.Mkdir("win"); }, Button::Cache, false,
-     {kPrompt, Message("Could not find Cache directory!", 16, "Error!")}, {}, {}},
+    {"CacheCancelled",
+     Files,
+     Button::Cache,
+     true,
+     {kPrompt},
+     {"win/Temporary Internet Files/abc.htm"},
+     {}},
+    {"CacheDirectoryMissing",
+     [](const TempTree& t) { t.Mkdir("win"); },
+     Button::Cache,
+     false,
+     {kPrompt, Message("Could not find Cache directory!", 16, "Error!")},
+     {},
+     {}},
     {"CacheOnlySubdirectories",
      [](const TempTree& t) { t.File("win/Temporary Internet Files/sub/a.gif", "x"); },
-     Button::Cache, false, {kPrompt, Message("Cache already empty!", 16, "Error!")},
-     {"win/Temporary Internet Files/sub/a.gif"}, {}},
-    {"CacheDeleted", Files, Button::Cache, false,
+     Button::Cache,
+     false,
+     {kPrompt, Message("Cache already empty!", 16, "Error!")},
+     {"win/Temporary Internet Files/sub/a.gif"},
+     {}},
+    {"CacheDeleted",
+     Files,
+     Button::Cache,
+     false,
      {kPrompt, Message("Successful!  IE cache killed.", 0, "Successful!")},
      {"win/Temporary Internet Files/sub/inner.gif", "win/Temporary Internet Files/sub/Cookie.txt"},
      {"win/Temporary Internet Files/abc.htm", "win/Temporary Internet Files/README",
       "win/Temporary Internet Files/Cookie;user@site.txt"}},
-    {"CookiesCancelled", Files, Button::Cookies, true, {kPrompt},
-     {"win/Temporary Internet Files/Cookie;user@site.txt"}, {}},
-    {"CookieDirectoryMissing", [](const TempTree& t) { t.Mkdir("win"); }, Button::Cookies, false,
-     {kPrompt, Message("Could not find cookie directory!", 16, "Error!")}, {}, {}},
+    {"CookiesCancelled",
+     Files,
+     Button::Cookies,
+     true,
+     {kPrompt},
+     {"win/Temporary Internet Files/Cookie;user@site.txt"},
+     {}},
+    {"CookieDirectoryMissing",
+     [](const TempTree& t) { t.Mkdir("win"); },
+     Button::Cookies,
+     false,
+     {kPrompt, Message("Could not find cookie directory!", 16, "Error!")},
+     {},
+     {}},
     {"NoCookies",
      [](const TempTree& t) {
        t.File("win/Temporary Internet Files/MyCookie.txt", "x");
        t.File("win/Temporary Internet Files/sub/Cookie.txt", "x");
      },
-     Button::Cookies, false, {kPrompt, Message("No cookies found!", 16, "Error!")},
+     Button::Cookies,
+     false,
+     {kPrompt, Message("No cookies found!", 16, "Error!")},
      {"win/Temporary Internet Files/MyCookie.txt", "win/Temporary Internet Files/sub/Cookie.txt"},
      {}},
-    {"CookiesDeleted", Files, Button::Cookies, false,
+    {"CookiesDeleted",
+     Files,
+     Button::Cookies,
+     false,
      {kPrompt, Message("Successful!  IE cookies killed.", 0, "Successful!")},
      {"win/Temporary Internet Files/abc.htm", "win/Temporary Internet Files/README",
       "win/Temporary Internet Files/sub/Cookie.txt"},
      {"win/Temporary Internet Files/Cookie;user@site.txt", "win/Temporary Internet Files/cookies"}},
-    {"AllWell", Files, Button::All, false,
+    {"AllWell",
+     Files,
+     Button::All,
+     false,
      {Message(kHistoryOk, 0, "Successful!"), kPrompt, Message(kSummary, 0, "Successful!")},
      {"win/Temporary Internet Files/sub/inner.gif"},
      {"win/Temporary Internet Files/abc.htm", "win/Temporary Internet Files/Cookie;user@site.txt"}},
-    {"AllCancelled", Files, Button::All, true, {Message(kHistoryOk, 0, "Successful!"), kPrompt},
+    {"AllCancelled",
+     Files,
+     Button::All,
+     true,
+     {Message(kHistoryOk, 0, "Successful!"), kPrompt},
      {"win/Temporary Internet Files/abc.htm", "win/Temporary Internet Files/Cookie;user@site.txt"},
      {}},
     {"AllWithoutCookies",
-     [](const TempTree& t) { t.File("win/Temporary Internet Files/abc.htm", "x"); }, Button::All,
+     [](const TempTree& t) { t.File("win/Temporary Internet Files/abc.htm", "x"); },
+     Button::All,
      false,
      {Message(kHistoryOk, 0, "Successful!"), kPrompt, Message("No cookies found!", 16, "Error!"),
       Message(kSummary, 0, "Successful!")},
-     {}, {"win/Temporary Internet Files/abc.htm"}},
-    {"AllWithEmptyCache", [](const TempTree& t) { t.Mkdir("win/Temporary Internet Files"); },
-     Button::All, false,
+     {},
+     {"win/Temporary Internet Files/abc.htm"}},
+    {"AllWithEmptyCache",
+     [](const TempTree& t) { t.Mkdir("win/Temporary Internet Files"); },
+     Button::All,
+     false,
      {Message(kHistoryOk, 0, "Successful!"), kPrompt, Message("No cookies found!", 16, "Error!"),
       Message("Cache already empty!", 16, "Error!")},
-     {}, {}},
+     {},
+     {}},
 };
 
 class IeCacheCookies : public ::testing::TestWithParam<IeCase> {};
@@ -95,13 +138,19 @@ TEST_P(IeCacheCookies, ShowsExactlyTheseDialogsAndDeletesOnlyDirectFiles) {
   const IeCase& c = GetParam();
   TempTree tree;
   c.setup(tree);
-  Harness h;
+  Rig h;
   h.cdlg2.outcomes.push_back(c.cancel ? Cancel() : SaveIn(tree.Dir() + "win/"));
 
   switch (c.button) {
-    case Button::Cache: h.main.cmdKillIECache_Click(); break;
-    case Button::Cookies: h.main.cmdKillIECookies_Click(); break;
-    case Button::All: h.main.cmdKillIEAll_Click(); break;
+    case Button::Cache:
+      h.main.cmdKillIECache_Click();
+      break;
+    case Button::Cookies:
+      h.main.cmdKillIECookies_Click();
+      break;
+    case Button::All:
+      h.main.cmdKillIEAll_Click();
+      break;
   }
 
   EXPECT_EQ(h.Dialogs(), c.expected);
@@ -118,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Ie, IeCacheCookies, ::testing::ValuesIn(kCases),
 TEST(IeCombinedRun, CacheStepReusesTheCookieStepsDirectoryWithoutAskingAgain) {
   TempTree tree;
   Files(tree);
-  Harness h;
+  Rig h;
   h.cdlg2.outcomes.push_back(SaveIn(tree.Dir() + "win/"));
   h.main.cmdKillIEAll_Click();
   EXPECT_EQ(h.cdlg2.setOrder.size(), 5u) << "one prompt only";
@@ -130,7 +179,7 @@ TEST(IeCombinedRun, CacheStepReusesTheCookieStepsDirectoryWithoutAskingAgain) {
 TEST(IeCombinedRun, RefusedHistoryDoesNotStopTheRun) {
   TempTree tree;
   Files(tree);
-  Harness h;
+  Rig h;
   h.registry.result = 2;
   h.cdlg2.outcomes.push_back(SaveIn(tree.Dir() + "win/"));
   h.main.cmdKillIEAll_Click();
@@ -143,7 +192,7 @@ TEST(IeCombinedRun, RefusedHistoryDoesNotStopTheRun) {
 TEST(IeCache, EachSingleStepPromptsAgain) {
   TempTree tree;
   Files(tree);
-  Harness h;
+  Rig h;
   h.cdlg2.outcomes.push_back(SaveIn(tree.Dir() + "win/"));
   h.main.cmdKillIECookies_Click();
   // The second prompt is cancelled: the directory of the first is not reused.
@@ -155,14 +204,14 @@ TEST(IeCache, EachSingleStepPromptsAgain) {
 // Deletion refused by the system: the step does not catch it, shows no success, and the top level
 // reports it and ends the program.
 TEST(IeCache, RefusedDeletionGoesToTheTopLevel) {
-  struct RefusingDeletes : LinuxFileSystem {
+  struct RefusingDeletes : RealFileSystem {
     void DeleteFiles(const std::string& pattern) override {
       throw RunTimeError(err::kPermissionDenied, kAppTitle, "Permission denied: " + pattern);
     }
   } refusing;
   TempTree tree;
   tree.File("win/Temporary Internet Files/abc.htm", "x");
-  Harness h(&refusing);
+  Rig h({.fs = &refusing});
   h.cdlg2.outcomes.push_back(SaveIn(tree.Dir() + "win/"));
 
   RunGuarded(h.ui, [&] { h.main.cmdKillIECache_Click(); });

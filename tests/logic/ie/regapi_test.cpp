@@ -2,7 +2,7 @@
 
 #include "ie/RegAPI.h"
 #include "platform/RunTimeError.h"
-#include "support/Harness.h"
+#include "support/Rig.h"
 
 namespace sw::test {
 namespace {
@@ -21,7 +21,8 @@ TEST(DeleteRegKey, ReportsEachOutcomeWithOkOnlyAndNoIcon) {
       {0, Message("Successful!  Please restart Internet Explorer.  The history will be killed.", 0,
                   "Successful!")},
       {2, Message("Could not delete key.  (The history may have already been killed)", 0, "Error")},
-      {-1, Message("Could not delete key.  (The history may have already been killed)", 0, "Error")},
+      {-1,
+       Message("Could not delete key.  (The history may have already been killed)", 0, "Error")},
   };
   for (const auto& c : cases) {
     std::vector<Event> log;
@@ -48,7 +49,7 @@ TEST(DeleteRegKey, ARunTimeFailureInsideShowsItsDescriptionUnderTheAppTitle) {
 }
 
 TEST(KillIEHistory, NamesTheTypedUrlKeyAndTouchesNoState) {
-  Harness h;
+  Rig h;
   h.main.cmdKillIE_Click();
   ASSERT_EQ(h.registry.calls.size(), 1u);
   EXPECT_EQ(h.registry.calls[0].first, 0x80000001u);

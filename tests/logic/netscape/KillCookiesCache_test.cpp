@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "logic/netscape/NetscapeRig.h"
 #include "platform/RunTimeError.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
+#include "support/Rig.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -44,9 +42,7 @@ class NetscapeCleanTest : public ::testing::Test {
   }
 
   TempTree tree;
-  LinuxFileSystem files;
-  LinuxFindApi find;
-  NetscapeRig rig{files, find};
+  Rig rig;
 };
 
 TEST_F(NetscapeCleanTest, CookiesDeletedInTheProfilesThatHaveThem) {

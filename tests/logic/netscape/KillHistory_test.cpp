@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "logic/netscape/NetscapeRig.h"
 #include "platform/RunTimeError.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
+#include "support/Rig.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -30,9 +28,7 @@ class KillHistoryTest : public ::testing::Test {
   }
 
   TempTree tree;
-  LinuxFileSystem files;
-  LinuxFindApi find;
-  NetscapeRig rig{files, find};
+  Rig rig;
 };
 
 struct RewriteCase {

@@ -4,9 +4,10 @@
 #include <new>
 
 #include "logic/netscape/FakeFindApi.h"
-#include "logic/netscape/NetscapeRig.h"
 #include "platform/RunTimeError.h"
 #include "support/MainTestAccess.h"
+#include "support/Rig.h"
+#include "support/Untouchable.h"
 
 namespace sw::test {
 namespace {
@@ -37,8 +38,8 @@ TEST_P(ProfileSearchFailureTest, GoesOnAndReportsTheLastFailure) {
   // Fails the walk of phase 1 after B was recorded; what it recorded stays.
   find.failures["R/B/*.*"] = c.firstFailure;
   find.failures["R/B/prefs.js"] = c.lastFailure;
-  UnusedFileSystem fs;
-  NetscapeRig rig(fs, find);
+  UntouchableFileSystem fs;
+  Rig rig({.fs = &fs, .find = &find});
   MainTestAccess::NetscapeDir(rig.main) = "R/";
 
   MainTestAccess::FindProfileFiles(rig.main, "prefs.js");

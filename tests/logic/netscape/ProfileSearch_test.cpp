@@ -4,10 +4,8 @@
 
 #include <filesystem>
 
-#include "logic/netscape/NetscapeRig.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
 #include "support/MainTestAccess.h"
+#include "support/Rig.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -33,9 +31,7 @@ class ProfileSearchTest : public ::testing::Test {
 
   TempTree tree;
   const std::string R = tree.Dir();
-  LinuxFileSystem files;
-  LinuxFindApi find;
-  NetscapeRig rig{files, find};
+  Rig rig;
 };
 
 TEST_F(ProfileSearchTest, WalksInPreOrderAndFindsEveryCopyInThatOrder) {

@@ -39,6 +39,23 @@ TEST_F(UserRegEditTest, KeyPresentIsDeletedEveryOtherByteKept) {
   EXPECT_EQ(Snapshot(prefix).size(), 1u);
 }
 
+TEST_F(UserRegEditTest, ReplacedFileKeepsItsOwnerGroupAndMode) {
+  // Only root may give a file to another user, and only root would take it from them.
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give user.reg to another user";
+  tree.File("prefix/user.reg", kUserRegWithKey);
+  const std::string path = prefix + "/user.reg";
+  ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+
+  EXPECT_EQ(DeleteThroughRegApi(registry), std::vector<Event>{DeletedMessage()});
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(tree.Read("prefix/user.reg"), kUserRegWithoutKey);
+}
+
 TEST_F(UserRegEditTest, KeyNamedInOtherLetterCaseIsFound) {
   tree.File("prefix/user.reg", kUserRegWithKey);
   EXPECT_EQ(DeleteThroughRegApi(registry, "SOFTWARE\\microsoft\\Internet Explorer\\typedurls"),

@@ -4,7 +4,7 @@
 
 namespace sw::test {
 
-void Click(NetscapeRig& rig, const Button& button, const std::string& dir) {
+void Click(Rig& rig, const Button& button, const std::string& dir) {
   rig.ChooseRoot(dir);
   rig.cdlg2.outcomes.push_back({ScriptedDialog::Outcome::Save, dir + "x"});
   RunGuarded(rig.ui, [&] { (rig.main.*button.handler)(); });

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/Main.h"
-#include "logic/netscape/NetscapeRig.h"
+#include "support/Rig.h"
 
 namespace sw::test {
 
@@ -31,7 +31,7 @@ inline const Button kButtons[] = {
 
 // Clicks the button as the view does, inside RunGuarded, with every folder prompt answered by a
 // Save in `dir` (ending with '/'): it is the Netscape root and the Windows directory alike.
-void Click(NetscapeRig& rig, const Button& button, const std::string& dir);
+void Click(Rig& rig, const Button& button, const std::string& dir);
 
 // The log without captions and cursor changes.
 std::vector<Event> WithoutCaptions(const std::vector<Event>& log);

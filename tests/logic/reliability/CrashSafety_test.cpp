@@ -9,8 +9,8 @@
 #include "logic/reliability/Invariants.h"
 #include "logic/reliability/ProfileFixture.h"
 #include "logic/reliability/Tally.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
+#include "support/RealPlatform.h"
+#include "support/Rig.h"
 
 namespace sw::test {
 namespace {
@@ -20,10 +20,9 @@ const Button& kHistory = kButtons[0];
 // The URL-history reset over the fixture, in this process, with the file services as planned.
 std::vector<Event> ResetHistory(const ProfileFixture& fixture, const FaultPlan& plan,
                                 std::vector<FileOp>* calls = nullptr) {
-  LinuxFileSystem real;
+  RealFileSystem real;
   FaultyFileSystem files(real, plan);
-  LinuxFindApi find;
-  NetscapeRig rig(files, find);
+  Rig rig({.fs = &files});
   Click(rig, kHistory, fixture.Root());
   if (calls) *calls = files.Sequence();
   return WithoutCaptions(rig.log);

@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "platform/linux/Errors.h"
+#include "platform/common/ErrorTexts.h"
 
 namespace sw::test {
 

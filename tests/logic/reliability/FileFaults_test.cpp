@@ -7,8 +7,8 @@
 #include "logic/reliability/Invariants.h"
 #include "logic/reliability/ProfileFixture.h"
 #include "logic/reliability/Tally.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
+#include "support/RealPlatform.h"
+#include "support/Rig.h"
 
 namespace sw::test {
 namespace {
@@ -26,10 +26,9 @@ struct ClickResult {
 // the plan says.
 ClickResult ClickWith(const ProfileFixture& fixture, const Button& button, const FaultPlan& plan) {
   fixture.Reset();
-  LinuxFileSystem real;
+  RealFileSystem real;
   FaultyFileSystem files(real, plan);
-  LinuxFindApi find;
-  NetscapeRig rig(files, find);
+  Rig rig({.fs = &files});
   files.LogTo(&rig.log);
   Click(rig, button, fixture.Root());
   return ClickResult{WithoutCaptions(rig.log), files.Sequence(), files.Fired()};

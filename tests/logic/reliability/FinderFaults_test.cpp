@@ -8,8 +8,8 @@
 #include "logic/reliability/ProfileFixture.h"
 #include "logic/reliability/Tally.h"
 #include "logic/reliability/TreeState.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
+#include "support/RealPlatform.h"
+#include "support/Rig.h"
 
 namespace sw::test {
 namespace {
@@ -29,10 +29,9 @@ struct ClickResult {
 
 ClickResult ClickWith(const ProfileFixture& fixture, const Button& button, Fault fault, long nth) {
   fixture.Reset();
-  LinuxFileSystem files;
-  LinuxFindApi real;
+  RealFindApi real;
   FaultyFindApi find(real, fault, nth);
-  NetscapeRig rig(files, find);
+  Rig rig({.find = &find});
   Click(rig, button, fixture.Root());
   return ClickResult{WithoutCaptions(rig.log), find.FirstCalls(), find.NextCalls(),
                      find.FailedSearch()};

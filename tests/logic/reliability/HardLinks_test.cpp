@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/linux/LinuxFileSystem.h"
+#include "support/RealPlatform.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -16,7 +16,7 @@ struct HardLinks : ::testing::Test {
     tree.File("source", "new content");
   }
   TempTree tree;
-  LinuxFileSystem files;
+  RealFileSystem files;
 };
 
 // A work file that shares its file with another name (the file being read, or one outside the

@@ -8,11 +8,9 @@
 #include "logic/reliability/ChildRun.h"
 #include "logic/reliability/HostileCase.h"
 #include "logic/reliability/Invariants.h"
-#include "logic/reliability/ScratchDir.h"
 #include "logic/reliability/Tally.h"
 #include "logic/reliability/TreeState.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
+#include "support/TempTree.h"
 
 namespace sw::test {
 namespace {
@@ -100,7 +98,7 @@ TEST_P(HostileTree, EveryButtonIsSafeAndTellsTheUser) {
   const HostileCase& c = GetParam();
   ++corpusCases;
   const bool drop = c.unprivileged && CanDropPrivileges();
-  const ScratchDir scratch;
+  const TempTree scratch(TempTree::Where::Memory);
   const TreeBuilder root(scratch.Dir() + "root"), outside(scratch.Dir() + "outside");
   root.Dir("");
   if (c.buildOnce) c.buildOnce(root);
@@ -114,9 +112,7 @@ TEST_P(HostileTree, EveryButtonIsSafeAndTellsTheUser) {
     const TreeState outsideBefore = ReadTreeState(outside.Top());
     const ChildOutcome child = RunInChild(
         [&] {
-          LinuxFileSystem files;
-          LinuxFindApi find;
-          NetscapeRig rig(files, find);
+          Rig rig;
           Click(rig, button, root.Top() + "/");
           return WithoutCaptions(rig.log);
         },

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "logic/netscape/NetscapeRig.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
 #include "support/MainTestAccess.h"
+#include "support/Rig.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -16,9 +14,7 @@ TEST(NestedNames, AFileBelowDirectoriesOfTheSearchedNameIsRecordedOnce) {
   tree.File("a/prefs.js", "a");
   tree.File("b/prefs.js/PREFS.JS/prefs.js", "nested");
   tree.File("c/prefs.js", "c");
-  LinuxFileSystem files;
-  LinuxFindApi find;
-  NetscapeRig rig(files, find);
+  Rig rig;
   MainTestAccess::NetscapeDir(rig.main) = tree.Dir();
   MainTestAccess::FindProfileFiles(rig.main, "prefs.js");
   const std::string nested = tree.Dir() + "b/prefs.js/PREFS.JS/";
@@ -34,9 +30,7 @@ TEST(NestedNames, TheNestedProfileIsRewrittenOnceAndKeepsItsBackup) {
   TempTree tree;
   const std::string old = "user_pref(\"browser.url_history.URL_7\", \"http://x/\");\r\n";
   tree.File("p/prefs.js/prefs.js", old);
-  LinuxFileSystem files;
-  LinuxFindApi find;
-  NetscapeRig rig(files, find);
+  Rig rig;
   rig.ChooseRoot(tree.Dir());
   rig.main.cmdKillNS_Click();
   EXPECT_EQ(tree.Read("p/prefs.js/PREFS.BAK"), old);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "logic/reliability/ScratchDir.h"
 #include "logic/reliability/TreeState.h"
+#include "support/TempTree.h"
 
 namespace sw::test {
 
@@ -34,7 +34,7 @@ class ProfileFixture {
   std::string OutsideChanges() const;
 
  private:
-  ScratchDir tree_;
+  TempTree tree_{TempTree::Where::Memory};
   std::vector<std::string> prefs_;
   TreeState outside_;
   TreeState prefsAtStart_;

@@ -168,45 +168,4 @@ std::string TreeDifferences(const TreeState& before, const TreeState& after) {
   return out.str();
 }
 
-void RemoveTree(const std::string& top) {
-  struct stat st;
-  if (lstat(top.c_str(), &st) != 0) return;
-  if (!S_ISDIR(st.st_mode)) {
-    unlink(top.c_str());
-    return;
-  }
-  chmod(top.c_str(), 0700);
-  // Every directory opened up for the owner first (pre-order: a parent before its children),
-  // then each emptied, deepest first, and removed once empty.
-  WalkTree(top,
-           [&](int dirFd, const std::string& name, const std::string&, const struct stat& entry) {
-             if (S_ISDIR(entry.st_mode)) fchmodat(dirFd, name.c_str(), 0700, 0);
-           });
-  int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  std::function<int(int)> empty = [&](int dirFd) {
-    for (const auto& [name, type] : Names(dirFd)) {
-      struct stat entry;
-      if (fstatat(dirFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      if (!S_ISDIR(entry.st_mode)) {
-        unlinkat(dirFd, name.c_str(), 0);
-        continue;
-      }
-      const int child =
-          openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (child < 0) continue;
-      close(dirFd);
-      const int back = empty(child);
-      dirFd = openat(back, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      close(back);
-      if (dirFd < 0) return dirFd;
-      unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
-    }
-    return dirFd;
-  };
-  fd = empty(fd);
-  if (fd >= 0) close(fd);
-  rmdir(top.c_str());
-}
-
 }  // namespace sw::test

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/TempTree.h"  // RemoveTree
+
 struct stat;
 
 namespace sw::test {
@@ -53,10 +55,6 @@ std::string TreeDifferences(const TreeState& before, const TreeState& after);
 // file read in pieces is the hash of its whole content when every piece but the last is a
 // multiple of 8 bytes long.
 std::uint64_t ContentHash(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull);
-
-// Removes `top` and everything below it, at any depth, whatever the permission bits say (as far as
-// the owner may change them).
-void RemoveTree(const std::string& top);
 
 // True when two names are equal but for ASCII case.
 bool SameNameNoCase(std::string_view a, std::string_view b);

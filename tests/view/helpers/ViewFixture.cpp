@@ -23,8 +23,15 @@ ViewFixture::ViewFixture(bool realFiles)
       aboutView(ui),
       about(aboutView, screen, shell),
       window(ui),
-      main(sw::MainServices{ui, realFiles ? static_cast<sw::IFileSystem&>(realFs) : fs,
-                           realFiles ? static_cast<sw::IFindApi&>(realFind) : find, registry, window, screen, cdlg, cdlg2, &about}) {
+      rig({.ui = &ui,
+           .fs = realFiles ? nullptr : &fs,
+           .find = realFiles ? nullptr : &find,
+           .registry = &registry,
+           .form = &window,
+           .screen = &screen,
+           .cdlg = &cdlg,
+           .cdlg2 = &cdlg2,
+           .about = &about}) {
   aboutView.Bind(about);
   window.Bind(main);
 }

@@ -6,9 +6,7 @@
 
 #include "app/Main.h"
 #include "app/frmAbout.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
-#include "support/Scripted.h"
+#include "support/Rig.h"
 #include "view/AboutDialog.h"
 #include "view/MainWindow.h"
 #include "view/QtSaveDialog.h"
@@ -23,7 +21,8 @@ namespace swtest {
 void PrepareApplication();
 
 // The program as main() wires it, with the registry and the shell faked, the files and the finder
-// faked unless realFiles, and the folder prompts' drive paths resolved from dosDirs.
+// faked unless realFiles (then the rig's real ones), and the folder prompts' drive paths resolved
+// from dosDirs.
 struct ViewFixture {
   explicit ViewFixture(bool realFiles = false);
 
@@ -34,8 +33,6 @@ struct ViewFixture {
   sw::view::QtUi ui;
   FakeFileSystem fs;
   EmptyFindApi find;
-  sw::LinuxFileSystem realFs;
-  sw::LinuxFindApi realFind;
   sw::test::FakeRegistry registry;
   sw::test::FakeShell shell;
   sw::view::ScreenTwips screen;
@@ -44,7 +41,8 @@ struct ViewFixture {
   sw::view::AboutDialog aboutView;
   sw::frmAbout about;
   sw::view::MainWindow window;
-  sw::Main main;
+  sw::test::Rig rig;  // wires Main to the services above
+  sw::Main& main = rig.main;
 
   template <typename T>
   T* Control(const char* name) {
