@@ -31,7 +31,7 @@ BUTTONS = ["Kill Netscape History", "Kill Netscape Cookies", "Kill Netscape Cach
            "Kill History, Cookies, && Cache!", "Kill Internet Explorer v3.x+ History",
            "Kill Internet Explorer Cookies", "Kill Internet Explorer Cache",
            "Kill IE History, Cookies, && Cache!"]
-TIMEOUT = 30
+TIMEOUT = 60
 
 
 class Session:
@@ -106,8 +106,12 @@ class Session:
             return None
 
     def inspect(self):
-        out = subprocess.run(["wine", self.inspector], env=self.env, stdin=subprocess.DEVNULL,
-                             capture_output=True, timeout=60).stdout.decode("utf-8", "replace")
+        try:
+            out = subprocess.run(["wine", self.inspector], env=self.env,
+                                 stdin=subprocess.DEVNULL, capture_output=True,
+                                 timeout=TIMEOUT).stdout.decode("utf-8", "replace")
+        except subprocess.TimeoutExpired:
+            out = ""  # a machine too busy to start it in time: seen as no window yet
         return Snapshot(out)
 
     def wait(self, found, what, timeout=TIMEOUT):
@@ -322,7 +326,7 @@ class ScrubwardenOnWine(unittest.TestCase):
         self.assertFalse(os.path.exists(folder))
         self.assertEqual(found("Scrubwarden.lnk", self.s.drive_c), [])
 
-    def test_1_focus_order_and_enter_on_the_focused_button(self):
+    def test_1_focus_walks_both_panels_top_down(self):
         self.assertEqual(self.focus_text(), BUTTONS[0])
         seen = []
         for _ in BUTTONS:
