@@ -54,7 +54,7 @@ class Session:
     def start_display(self):
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
             pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write)
@@ -69,7 +69,7 @@ class Session:
         # One virtual desktop for every program of the prefix: the program and the inspector see
         # each other's windows, and the pictures show Wine's own frames.
         self.reg_add("HKCU\\Software\\Wine\\Explorer", "Desktop", "Default")
-        self.reg_add("HKCU\\Software\\Wine\\Explorer\\Desktops", "Default", "1024x768")
+        self.reg_add("HKCU\\Software\\Wine\\Explorer\\Desktops", "Default", "1600x1200")
         self.set_dpi(96)
 
     def reg_add(self, key, name, data, kind="REG_SZ"):
@@ -93,7 +93,7 @@ class Session:
         self.wait(lambda s: s.window(MAIN_CAPTION), "the main window")
         # Wine's desktop takes keys while the pointer is over it, at its middle, where the
         # windows are centred (the pointer only rests there: nothing is clicked).
-        subprocess.run(["xdotool", "mousemove", "512", "384"], env=self.env, check=True,
+        subprocess.run(["xdotool", "mousemove", "800", "600"], env=self.env, check=True,
                        timeout=30)
         # The first key event only gives the desktop the keyboard: one that does nothing.
         self.keys("shift")
