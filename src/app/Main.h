@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Captions.h"
 #include "platform/CommonDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/FindApi.h"
@@ -14,17 +15,13 @@ namespace sw {
 
 class frmAbout;
 
-// Window captions of the main window.
-inline constexpr const char* kMainCaption = "Scrubwarden v2.1 - Browser Privacy Suite";
-inline constexpr const char* kSearchDoneCaption = "Scrubwarden v2.1";
-
 // Everything Main needs from outside, wired in one place by the view (or a test).
 struct MainServices {
   IUi& ui;
   IFileSystem& fs;
   IFindApi& find;
   IRegistry& registry;
-  IForm& form;           // the main window itself
+  IForm& form;  // the main window itself
   const IScreen& screen;
   ICommonDialog& cdlg;   // Save dialog of the Netscape prompt
   ICommonDialog& cdlg2;  // Save dialog of the Windows prompt

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/Captions.h"
+
 namespace sw::layout {
 namespace {
 
@@ -59,7 +61,7 @@ void AddPanel(std::vector<Control>& controls, const std::string& frame, int left
 
 Form BuildMain() {
   Form form{.name = "Main",
-            .caption = "Scrubwarden v2.1 - Browser Privacy Suite",
+            .caption = kMainCaption,
             .clientWidth = 7692,
             .clientHeight = 2880,
             .border = Border::FixedSingle,
@@ -99,7 +101,7 @@ Form BuildMain() {
 
 Form BuildAbout() {
   Form form{.name = "frmAbout",
-            .caption = "About Scrubwarden",
+            .caption = kAboutCaption,
             .clientWidth = 5904,
             .clientHeight = 4488,
             .border = Border::FixedDialog,
@@ -122,7 +124,7 @@ Form BuildAbout() {
        .top = 240,
        .width = 3030,
        .height = 480,
-       .caption = "Scrubwarden v2.1",
+       .caption = kProductAndVersion,
        .font = kBold138,
        .foreColor = kBlack},
       {.name = "lstRegInfo",

@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "app/Captions.h"
 #include "platform/Form.h"
 #include "platform/Shell.h"
 
 namespace sw {
-
-inline constexpr const char* kAboutCaption = "About Scrubwarden";
 
 // The About dialog's window as its logic sees it.
 class IAboutView : public IForm {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/RunTimeError.h"
+#include "platform/common/NameRules.h"
 
 namespace sw {
 namespace {
@@ -62,31 +63,26 @@ enum class Kind { Literal, Code, AmPm };
 
 struct Token {
   Kind kind;
-  std::string text;  // the literal, the code in lower case (letter and run), or the AM/PM form
+  std::string text;  // the literal, the code in upper case (letter and run), or the AM/PM form
 };
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(const std::string& s, size_t at, const char* word) {
-  for (size_t k = 0; word[k] != '\0'; ++k) {
-    if (at + k >= s.size() || Lower(s[at + k]) != word[k]) return false;
-  }
-  return true;
+bool StartsWithNoCase(const std::string& s, size_t at, std::string_view word) {
+  return EqualsNoCase(std::string_view(s).substr(at, word.size()), word);
 }
 
 // The longest run of each code letter that has a meaning; a longer run starts a new code.
 size_t MaxRun(char letter) {
   switch (letter) {
-    case 'd':
-    case 'm':
-    case 'y':
+    case 'D':
+    case 'M':
+    case 'Y':
       return 4;
-    case 'h':
-    case 'n':
-    case 's':
-    case 'w':
+    case 'H':
+    case 'N':
+    case 'S':
+    case 'W':
       return 2;
-    case 'q':
+    case 'Q':
       return 1;
     default:
       return 0;
@@ -105,7 +101,7 @@ std::vector<Token> Tokenize(const std::string& pattern) {
   size_t i = 0;
   while (i < pattern.size()) {
     const char c = pattern[i];
-    const char lc = Lower(c);
+    const char uc = FoldAscii(c);
     if (c == '"') {
       const size_t close = pattern.find('"', i + 1);
       const size_t end = close == std::string::npos ? pattern.size() : close;
@@ -120,10 +116,12 @@ std::vector<Token> Tokenize(const std::string& pattern) {
     } else if (StartsWithNoCase(pattern, i, "a/p")) {
       tokens.push_back({Kind::AmPm, pattern.substr(i, 3)});
       i += 3;
-    } else if (MaxRun(lc) > 0) {
+    } else if (MaxRun(uc) > 0) {
       size_t run = 1;
-      while (run < MaxRun(lc) && i + run < pattern.size() && Lower(pattern[i + run]) == lc) ++run;
-      tokens.push_back({Kind::Code, std::string(run, lc)});
+      while (run < MaxRun(uc) && i + run < pattern.size() && FoldAscii(pattern[i + run]) == uc) {
+        ++run;
+      }
+      tokens.push_back({Kind::Code, std::string(run, uc)});
       i += run;
     } else {
       literal(std::string(1, c));
@@ -142,30 +140,30 @@ std::string Number(int value, size_t width) {
 std::string Code(const std::string& code, const Parts& p, bool minutes, bool twelveHour) {
   const size_t n = code.size();
   switch (code[0]) {
-    case 'd':
+    case 'D':
       if (n <= 2) return Number(p.day, n);
       return n == 3 ? std::string(kWeekdays[p.weekday], 3) : kWeekdays[p.weekday];
-    case 'm':
+    case 'M':
       if (minutes && n <= 2) return Number(p.minute, n);
       if (n <= 2) return Number(p.month, n);
       return n == 3 ? std::string(kMonths[p.month - 1], 3) : kMonths[p.month - 1];
-    case 'y':
+    case 'Y':
       if (n == 1) return std::to_string(p.dayOfYear);
       if (n == 2) return Number(p.year % 100, 2);
       if (n == 3) return Number(p.year % 100, 2) + std::to_string(p.dayOfYear);
       return Number(p.year, 4);
-    case 'h': {
+    case 'H': {
       int hour = p.hour;
       if (twelveHour) hour = hour % 12 == 0 ? 12 : hour % 12;
       return Number(hour, n);
     }
-    case 'n':
+    case 'N':
       return Number(p.minute, n);
-    case 's':
+    case 'S':
       return Number(p.second, n);
-    case 'w':
+    case 'W':
       return n == 1 ? std::to_string(p.weekday + 1) : std::to_string(p.week);
-    case 'q':
+    case 'Q':
       return std::to_string((p.month - 1) / 3 + 1);
   }
   return code;
@@ -213,8 +211,8 @@ std::string Format(double date, const std::string& pattern) {
         break;
       }
       case Kind::Code:
-        out += Code(t.text, p, afterHour && t.text[0] == 'm', twelveHour);
-        afterHour = t.text[0] == 'h';
+        out += Code(t.text, p, afterHour && t.text[0] == 'M', twelveHour);
+        afterHour = t.text[0] == 'H';
         break;
     }
   }

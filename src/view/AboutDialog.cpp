@@ -7,11 +7,10 @@
 #include "app/MainLayout.h"
 #include "view/Appearance.h"
 #include "view/QtUi.h"
-#include "view/Twips.h"
 
 namespace sw::view {
 
-AboutDialog::AboutDialog(QtUi& ui) : QDialog(nullptr), ui_(ui) {
+AboutDialog::AboutDialog(QtUi& ui) : WidgetForm(nullptr), ui_(ui) {
   const layout::Form& form = layout::AboutForm();
   setObjectName(QString::fromStdString(form.name));
   setWindowTitle(QString::fromStdString(form.caption));
@@ -24,35 +23,30 @@ AboutDialog::AboutDialog(QtUi& ui) : QDialog(nullptr), ui_(ui) {
 }
 
 void AboutDialog::Bind(frmAbout& about) {
-  if (auto* ok = built_.Get<QPushButton>("cmdOK")) {
-    connect(ok, &QPushButton::clicked, this,
-            [this, &about] { RunHandler(ui_, [&about] { about.cmdOK_Click(); }); });
-  }
-  if (auto* web = built_.Get<QPushButton>("cmdWebSite")) {
-    connect(web, &QPushButton::clicked, this,
-            [this, &about] { RunHandler(ui_, [&about] { about.cmdWebSite_Click(); }); });
+  const struct {
+    const char* name;
+    void (frmAbout::*handler)();
+  } bindings[] = {{"cmdOK", &frmAbout::cmdOK_Click}, {"cmdWebSite", &frmAbout::cmdWebSite_Click}};
+  for (const auto& b : bindings) {
+    auto* button = built_.Get<QPushButton>(b.name);
+    // A button that silently does nothing is worse than a program that refuses to start.
+    if (button == nullptr) qFatal("About dialog bindings: %s: no such button", b.name);
+    connect(button, &QPushButton::clicked, this, [this, &about, handler = b.handler] {
+      RunHandler(ui_, [&about, handler] { (about.*handler)(); });
+    });
   }
   // Every way of closing ends here: OK, Esc, the close box, the end of the program.
   connect(this, &QDialog::finished, this, [&about] { about.Unloaded(); });
 }
 
-double AboutDialog::OuterWidth() const { return ToTwips(frameGeometry().width()); }
-double AboutDialog::OuterHeight() const { return ToTwips(frameGeometry().height()); }
-
-void AboutDialog::Move(double left, double top) { move(ToPixels(left), ToPixels(top)); }
-
 void AboutDialog::Show() {
   if (!isVisible() && built_.firstFocus != nullptr) built_.firstFocus->setFocus();
-  show();
-  raise();
-  activateWindow();
+  ShowInFront();
 }
 
 void AboutDialog::SetCaption(const std::string& caption) {
   setWindowTitle(QString::fromStdString(caption));
 }
-
-std::string AboutDialog::Caption() const { return windowTitle().toStdString(); }
 
 void AboutDialog::SetInfoText(const std::string& text) {
   if (auto* info = built_.Get<QPlainTextEdit>("lstRegInfo")) {

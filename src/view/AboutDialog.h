@@ -4,6 +4,7 @@
 
 #include "app/frmAbout.h"
 #include "view/FormBuilder.h"
+#include "view/WidgetForm.h"
 
 namespace sw::view {
 
@@ -13,7 +14,7 @@ class QtUi;
 // parent (so it counts as an open window of the program) and no taskbar entry, modeless. OK, Esc,
 // Enter on OK and the close box all close it; the logic learns of every closing through
 // frmAbout::Unloaded.
-class AboutDialog : public QDialog, public IAboutView {
+class AboutDialog : public WidgetForm<QDialog, IAboutView> {
   Q_OBJECT
 
  public:
@@ -22,13 +23,9 @@ class AboutDialog : public QDialog, public IAboutView {
   // Connects the buttons to the handlers of about and reports each closing to it.
   void Bind(frmAbout& about);
 
-  // IForm: sizes and positions in twips of the outer frame.
-  double OuterWidth() const override;
-  double OuterHeight() const override;
-  void Move(double left, double top) override;
+  // IForm (sizes, position and caption from WidgetForm)
   void Show() override;
   void SetCaption(const std::string& caption) override;
-  std::string Caption() const override;
   // IAboutView
   void SetInfoText(const std::string& text) override;
   void Unload() override;

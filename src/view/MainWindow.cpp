@@ -7,35 +7,12 @@
 #include <QPushButton>
 
 #include "app/Main.h"
+#include "app/MainBindings.h"
 #include "app/MainLayout.h"
 #include "view/Appearance.h"
 #include "view/QtUi.h"
-#include "view/Twips.h"
 
 namespace sw::view {
-namespace {
-
-using Handler = void (Main::*)();
-
-struct Binding {
-  const char* name;  // a control or a menu item
-  Handler handler;
-};
-
-constexpr Binding kBindings[] = {
-    {"cmdKillNS", &Main::cmdKillNS_Click},
-    {"cmdKillNScookies", &Main::cmdKillNScookies_Click},
-    {"cmdKillNSCache", &Main::cmdKillNSCache_Click},
-    {"cmdKillNSAll", &Main::cmdKillNSAll_Click},
-    {"cmdKillIE", &Main::cmdKillIE_Click},
-    {"cmdKillIECookies", &Main::cmdKillIECookies_Click},
-    {"cmdKillIECache", &Main::cmdKillIECache_Click},
-    {"cmdKillIEAll", &Main::cmdKillIEAll_Click},
-    {"Exit", &Main::Exit_Click},
-    {"About", &Main::About_Click},
-};
-
-}  // namespace
 
 MainWindow::MainWindow(QtUi& ui) : ui_(ui) {
   const layout::Form& form = layout::MainForm();
@@ -70,35 +47,29 @@ MainWindow::MainWindow(QtUi& ui) : ui_(ui) {
 }
 
 void MainWindow::Bind(Main& main) {
-  for (const Binding& b : kBindings) {
-    const QString name = QString::fromLatin1(b.name);
-    const Handler handler = b.handler;
+  // A button that does nothing when clicked is worse than no program: refuse to start.
+  for (const std::string& mismatch : BindingMismatches(layout::MainForm(), MainBindings())) {
+    qFatal("main window bindings: %s", mismatch.c_str());
+  }
+  for (const MainBinding& b : MainBindings()) {
+    const auto handler = b.handler;
     auto run = [this, &main, handler] { RunHandler(ui_, [&main, handler] { (main.*handler)(); }); };
     if (auto* button = built_.Get<QPushButton>(b.name)) {
       connect(button, &QPushButton::clicked, this, run);
-    } else if (auto* action = findChild<QAction*>(name)) {
+    } else if (auto* action = findChild<QAction*>(QString::fromLatin1(b.name))) {
       connect(action, &QAction::triggered, this, run);
+    } else {
+      qFatal("main window bindings: %s: no such widget", b.name);
     }
   }
 }
 
-double MainWindow::OuterWidth() const { return ToTwips(frameGeometry().width()); }
-double MainWindow::OuterHeight() const { return ToTwips(frameGeometry().height()); }
-
-void MainWindow::Move(double left, double top) { move(ToPixels(left), ToPixels(top)); }
-
-void MainWindow::Show() {
-  show();
-  raise();
-  activateWindow();
-}
+void MainWindow::Show() { ShowInFront(); }
 
 void MainWindow::SetCaption(const std::string& caption) {
   setWindowTitle(QString::fromStdString(caption));
   ShowProgress(false);
 }
-
-std::string MainWindow::Caption() const { return windowTitle().toStdString(); }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

@@ -4,6 +4,7 @@
 
 #include "platform/Form.h"
 #include "view/FormBuilder.h"
+#include "view/WidgetForm.h"
 
 namespace sw {
 class Main;
@@ -16,23 +17,21 @@ class QtUi;
 // The main window, built from layout::MainForm(): fixed size, no minimise or maximise box, the
 // File and Help menus with their shortcuts, the focus on the first Netscape button. Twips are
 // converted at 15 to the pixel.
-class MainWindow : public QMainWindow, public IForm {
+class MainWindow : public WidgetForm<QMainWindow> {
   Q_OBJECT
 
  public:
   explicit MainWindow(QtUi& ui);
 
-  // Connects every button and menu item to its handler of main, each run through RunHandler.
+  // Connects every button and menu item to its handler of main (MainBindings), each run through
+  // RunHandler. A name that matches no widget, or a button left without a handler, ends the
+  // program at once (qFatal) instead of leaving a button that silently does nothing.
   void Bind(Main& main);
 
-  // IForm: sizes and positions in twips of the outer frame.
-  double OuterWidth() const override;
-  double OuterHeight() const override;
-  void Move(double left, double top) override;
+  // IForm (sizes, position and caption from WidgetForm)
   void Show() override;
   // Sets the title and lets it be seen at once even while a handler keeps the event loop waiting.
   void SetCaption(const std::string& caption) override;
-  std::string Caption() const override;
 
   const BuiltForm& Controls() const { return built_; }
 

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "logic/netscape/FakeFindApi.h"
 #include "netscape/DateFormat.h"
 #include "platform/RunTimeError.h"
+#include "support/RealPlatform.h"
 #include "support/Scripted.h"
+#include "support/TempTree.h"
 
 namespace sw::test {
 namespace {
@@ -156,8 +160,22 @@ TEST_F(FindFileTest, IsCompressedReadsTheCompressedBitOnly) {
   EXPECT_FALSE(finder.IsCompressed());
 }
 
-TEST_F(FindFileTest, NormalAttributeIs128BeforeAnySearch) {
-  EXPECT_EQ(finder.NormalAttribute(), 128);
+// The normal attribute is what this system's finder reports for a file with no other attribute,
+// and only for such a file.
+TEST(FindFileOnDisk, NormalAttributeIsWhatAPlainFileReports) {
+  TempTree tree;
+  tree.File("plain.txt");
+  tree.File(".hidden");
+  RealFindApi api;
+  ScriptedUi ui(nullptr);
+  clsFindFile finder(api, ui);
+  ASSERT_EQ(finder.Find(tree.Dir() + "*.*", false), ".");
+  std::map<std::string, bool> normal;
+  for (std::string name = finder.FindNext(); !name.empty(); name = finder.FindNext()) {
+    normal[name] = finder.FileAttributes() == finder.NormalAttribute();
+  }
+  EXPECT_EQ(normal,
+            (std::map<std::string, bool>{{"..", false}, {".hidden", false}, {"plain.txt", true}}));
 }
 
 // Each date member formats its own time stamp in local time; milliseconds are dropped.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "support/RealPlatform.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 class CopyRename : public ::testing::Test {
  protected:
   TempTree tree_;
-  LinuxFileSystem files_;
+  RealFileSystem files_;
   std::string Path(const std::string& relative) const { return tree_.Dir() + relative; }
 };
 

@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
 #include "platform/common/NameRules.h"
+#include "support/RealPlatform.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -58,8 +57,8 @@ class DeepTree : public ::testing::Test {
 };
 
 TEST_F(DeepTree, PathsBeyondPathMaxAreListedReadAndDeleted) {
-  LinuxFindApi finder;
-  LinuxFileSystem files;
+  RealFindApi finder;
+  RealFileSystem files;
   EXPECT_EQ(FindNames(finder, path_ + "*.*"), (std::vector<std::string>{".", "..", "prefs.js"}));
   EXPECT_TRUE(files.PathExists(path_ + "PREFS.JS"));
   files.OpenTextFile(path_ + "prefs.js", OpenMode::Input, 1);
@@ -72,7 +71,7 @@ TEST_F(DeepTree, PathsBeyondPathMaxAreListedReadAndDeleted) {
 TEST_F(DeepTree, ComponentsOfAnotherCaseResolveAtAnyDepth) {
   std::string other = path_;
   other.replace(tree_.Dir().size() + 1500 * (kLevel.size() + 1), kLevel.size(), "LEVEL");
-  LinuxFindApi finder;
+  RealFindApi finder;
   EXPECT_EQ(FindNames(finder, other + "prefs.*"), (std::vector<std::string>{"prefs.js"}));
 }
 
@@ -90,11 +89,11 @@ TEST(LargeDirectory, HundredThousandEntriesAreListedInOrderAndDeleted) {
     close(fd);
   }
   close(dir);
-  LinuxFindApi finder;
+  RealFindApi finder;
   const std::vector<std::string> names = FindNames(finder, tree.Dir() + "Cache/*.*");
   ASSERT_EQ(names.size(), static_cast<size_t>(kCount + 2));
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), sw::NameLess));
-  LinuxFileSystem files;
+  RealFileSystem files;
   files.DeleteFiles(tree.Dir() + "Cache/*.*");
   EXPECT_EQ(FindNames(finder, tree.Dir() + "Cache/*.*"), (std::vector<std::string>{".", ".."}));
 }

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
+#include "support/RealPlatform.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -32,8 +31,8 @@ TEST(Descriptors, NoOperationLeavesOneOpen) {
   fs::create_directory_symlink(tree.Path("elsewhere"), tree.Path("p/Linked"));
   ASSERT_EQ(mkfifo(tree.Path("p/fifo").c_str(), 0600), 0);
   const std::string d = tree.Dir() + "p/";
-  LinuxFileSystem files;
-  LinuxFindApi finder;
+  RealFileSystem files;
+  RealFindApi finder;
   const size_t before = OpenDescriptors();
 
   FindData data;
@@ -72,7 +71,7 @@ TEST(Descriptors, AListingScopeHoldsABoundedNumberAndReleasesThemAtItsEnd) {
   std::string deepest = "d";
   for (int level = 0; level < 100; ++level) deepest += "/level";
   tree.File(deepest + "/prefs.js");
-  LinuxFindApi finder;
+  RealFindApi finder;
   const size_t before = OpenDescriptors();
   size_t most = before;
   {

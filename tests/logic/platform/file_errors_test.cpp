@@ -6,7 +6,7 @@
 #include <string>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/linux/LinuxFileSystem.h"
+#include "support/RealPlatform.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -34,7 +34,7 @@ TEST_P(FileErrors, RaiseTheNumberedErrorNamingThePath) {
   tree.File("locked/prefs.js", "x");
   chmod(tree.Path("locked/prefs.js").c_str(), 0);
   chmod(tree.Path("locked").c_str(), 0555);
-  LinuxFileSystem files;
+  RealFileSystem files;
   ExpectFileError([&] { c.action(files, tree.Dir()); }, c.number, c.text, tree.Dir() + c.named);
 }
 

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/LinuxFindApi.h"
+#include "support/RealPlatform.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -17,11 +16,11 @@ namespace fs = std::filesystem;
 class FileProbes : public ::testing::Test {
  protected:
   TempTree tree_;
-  LinuxFileSystem files_;
+  RealFileSystem files_;
   std::string Dir() const { return tree_.Dir(); }
   // What a "*.*" search of the directory delivers.
   std::vector<std::string> FindNamesOf(const std::string& dir) {
-    LinuxFindApi finder;
+    RealFindApi finder;
     return FindNames(finder, Dir() + dir + "/*.*");
   }
 };
@@ -102,7 +101,7 @@ TEST_F(FileProbes, ListedDirectoryThatIsALinkListsAsEmpty) {
   tree_.File("elsewhere/precious.txt", "kept");
   tree_.Mkdir("Windows");
   fs::create_directory_symlink(tree_.Path("elsewhere"), tree_.Path("Windows/Cache"));
-  LinuxFindApi finder;
+  RealFindApi finder;
   EXPECT_TRUE(files_.PathExists(Dir() + "Windows/Cache"));
   EXPECT_FALSE(files_.AnyFileMatches(Dir() + "Windows/Cache/*.*"));
   EXPECT_FALSE(files_.PathExists(Dir() + "Windows/Cache/precious.txt"));

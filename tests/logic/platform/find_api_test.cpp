@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/linux/LinuxFindApi.h"
+#include "support/RealPlatform.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -30,7 +30,7 @@ constexpr std::uint64_t kKnownInstant = (899474709ULL + 11644473600ULL) * 100000
 class FindApi : public ::testing::Test {
  protected:
   TempTree tree_;
-  LinuxFindApi api_;
+  RealFindApi api_;
 
   // The record that a lookup of the entry delivers, with its details.
   FindData Record(const std::string& relative) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/linux/LinuxFindApi.h"
+#include "support/RealPlatform.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -44,7 +44,7 @@ class FindPatterns : public ::testing::TestWithParam<PatternCase> {
 TempTree* FindPatterns::tree_ = nullptr;
 
 TEST_P(FindPatterns, DeliversTheMatchingNamesInListingOrder) {
-  LinuxFindApi api;
+  RealFindApi api;
   EXPECT_EQ(FindNames(api, tree_->Dir() + GetParam().pattern), GetParam().expected);
 }
 

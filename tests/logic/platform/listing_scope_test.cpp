@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/linux/LinuxFindApi.h"
+#include "support/RealPlatform.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -28,7 +28,7 @@ class ListingScopes : public ::testing::Test {
   std::string P() const { return tree_.Dir() + "p/"; }
 
   TempTree tree_;
-  LinuxFindApi api_;
+  RealFindApi api_;
 };
 
 TEST_F(ListingScopes, AWholeListingAnswersLaterLookupsExactlyFirstThenWithoutCase) {

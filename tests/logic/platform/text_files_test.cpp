@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/linux/LinuxFileSystem.h"
 #include "platform/linux/TextFile.h"
+#include "support/RealPlatform.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
@@ -38,7 +38,7 @@ class TextLines : public ::testing::TestWithParam<LineCase> {};
 TEST_P(TextLines, ReadComeBackByteForByteAndWriteBackWithCrLf) {
   TempTree tree;
   tree.File("prefs.js", GetParam().content);
-  LinuxFileSystem files;
+  RealFileSystem files;
   const Lines lines = ReadAll(files, tree.Dir() + "prefs.js");
   EXPECT_EQ(lines, GetParam().lines);
 
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 class TextFiles : public ::testing::Test {
  protected:
   TempTree tree_;
-  LinuxFileSystem files_;
+  RealFileSystem files_;
   std::string Path(const std::string& relative) const { return tree_.Dir() + relative; }
 };
 

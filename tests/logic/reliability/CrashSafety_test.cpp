@@ -136,6 +136,10 @@ TEST(CrashSafety, SigkillAtAnyMomentLosesNothing) {
             << " ms; deaths by SIGKILL: " << deaths << " of " << kRounds
             << " rounds; in the middle of a write: " << midWrite
             << "; distinct states left: " << states.size() << "\n";
+  // Without deaths in the middle of the writes the rounds above prove little: the delays are
+  // spread over a whole run, of which the writes take the larger part (here 230 of 400 rounds on
+  // a loaded machine), so fewer than a tenth means the kills missed them.
+  EXPECT_GE(midWrite, kRounds / 10) << "too few deaths landed in the middle of a write";
 }
 
 }  // namespace
