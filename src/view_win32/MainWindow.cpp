@@ -1,32 +1,12 @@
 #include "view_win32/MainWindow.h"
 
 #include "app/Main.h"
+#include "app/MainBindings.h"
 #include "app/MainLayout.h"
+#include "platform/RunTimeError.h"
+#include "view_win32/Geometry.h"
 
 namespace sw::win32view {
-namespace {
-
-using Handler = void (Main::*)();
-
-struct Binding {
-  const char* name;  // a control or a menu item
-  Handler handler;
-};
-
-constexpr Binding kBindings[] = {
-    {"cmdKillNS", &Main::cmdKillNS_Click},
-    {"cmdKillNScookies", &Main::cmdKillNScookies_Click},
-    {"cmdKillNSCache", &Main::cmdKillNSCache_Click},
-    {"cmdKillNSAll", &Main::cmdKillNSAll_Click},
-    {"cmdKillIE", &Main::cmdKillIE_Click},
-    {"cmdKillIECookies", &Main::cmdKillIECookies_Click},
-    {"cmdKillIECache", &Main::cmdKillIECache_Click},
-    {"cmdKillIEAll", &Main::cmdKillIEAll_Click},
-    {"Exit", &Main::Exit_Click},
-    {"About", &Main::About_Click},
-};
-
-}  // namespace
 
 MainWindow::MainWindow(Win32Ui& ui) : ui_(ui), window_(layout::MainForm(), *this) {
   ui_.AddWindow(window_);
@@ -37,12 +17,24 @@ void MainWindow::SetCaption(const std::string& caption) {
   Win32Ui::ShowProgress(false);
 }
 
+bool MainWindow::Bind(Main& main) {
+  const std::vector<std::string> mismatches = BindingMismatches(layout::MainForm(), MainBindings());
+  if (!mismatches.empty()) {
+    std::string text = "The main window's buttons and menus do not match their handlers:";
+    for (const std::string& m : mismatches) text += "\n" + m;
+    MessageBoxW(nullptr, Widen(text).c_str(), Widen(kAppTitle).c_str(), MB_ICONERROR);
+    return false;
+  }
+  main_ = &main;
+  return true;
+}
+
 void MainWindow::OnCommand(const std::string& name) {
   if (main_ == nullptr) return;
-  for (const Binding& b : kBindings) {
+  for (const MainBinding& b : MainBindings()) {
     if (name != b.name) continue;
     Main& main = *main_;
-    const Handler handler = b.handler;
+    const auto handler = b.handler;
     RunHandler(ui_, [&main, handler] { (main.*handler)(); });
     return;
   }

@@ -11,13 +11,16 @@ class Main;
 namespace sw::win32view {
 
 // The main window: the layout table's controls and menus, its buttons and menu items bound to
-// the handlers of Main. The close box closes it; the program ends once no window is left.
+// the handlers of Main by MainBindings(). The close box closes it; the program ends once no window
+// is left.
 class MainWindow : public IForm, private FormEvents {
  public:
   explicit MainWindow(Win32Ui& ui);
 
   void Create() { window_.Create(nullptr); }
-  void Bind(Main& main) { main_ = &main; }
+  // Connects the buttons and menu items to Main by the one table of bindings; false (after saying
+  // so in a message box) when that table and the layout do not match.
+  bool Bind(Main& main);
   FormWindow& Window() { return window_; }
 
   double OuterWidth() const override { return window_.OuterWidthTwips(); }
