@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/frmAbout.h"
+#include "view_win32/FormWindow.h"
+#include "view_win32/Win32Ui.h"
+
+namespace sw::win32view {
+
+// The About dialog: modeless, one instance, without a taskbar button (it is owned by a hidden
+// window of the program, not by the main window, which may close before it). Unloading hides it;
+// the next load centres it and fills its text again.
+class AboutWindow : public IAboutView, private FormEvents {
+ public:
+  explicit AboutWindow(Win32Ui& ui);
+  ~AboutWindow() override;
+
+  void Create();
+  void Bind(frmAbout& about) { about_ = &about; }
+  FormWindow& Window() { return window_; }
+
+  double OuterWidth() const override { return window_.OuterWidthTwips(); }
+  double OuterHeight() const override { return window_.OuterHeightTwips(); }
+  void Move(double left, double top) override { window_.MoveTwips(left, top); }
+  void Show() override { window_.Show(); }
+  void SetCaption(const std::string& caption) override { window_.SetCaption(caption); }
+  std::string Caption() const override { return window_.Caption(); }
+  void SetInfoText(const std::string& text) override;
+  void Unload() override;
+
+ private:
+  void OnCommand(const std::string& name) override;
+  void OnClose() override;
+
+  Win32Ui& ui_;
+  FormWindow window_;
+  HWND owner_ = nullptr;
+  frmAbout* about_ = nullptr;
+};
+
+}  // namespace sw::win32view

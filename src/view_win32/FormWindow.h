@@ -1,0 +1,94 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/MainLayout.h"
+
+namespace sw::win32view {
+
+// What a window built from a layout table reports to its owner.
+class FormEvents {
+ public:
+  virtual ~FormEvents() = default;
+  // A button was pressed (click, Space, Enter) or a menu item chosen (click or accelerator).
+  virtual void OnCommand(const std::string& name) = 0;
+  // The close box or the system menu's Close.
+  virtual void OnClose() = 0;
+};
+
+// A top-level window and its controls, made from a layout table with the system's own controls:
+// BUTTON group boxes for frames, push buttons, STATIC labels and owner-drawn pictures, an EDIT
+// for text boxes; lines are painted. Places and fonts follow the window's DPI and are redone when
+// it changes (per-monitor DPI).
+class FormWindow {
+ public:
+  FormWindow(const layout::Form& form, FormEvents& events);
+  ~FormWindow();
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  // Makes the window, hidden. A window that shows no taskbar button is owned by `owner`, a hidden
+  // window of the program.
+  void Create(HWND owner);
+  void Destroy();
+  HWND Hwnd() const { return hwnd_; }
+  bool IsOpen() const { return hwnd_ != nullptr && IsWindowVisible(hwnd_); }
+  HWND Control(std::string_view name) const;
+  int Dpi() const { return dpi_; }
+
+  double OuterWidthTwips() const;
+  double OuterHeightTwips() const;
+  void MoveTwips(double left, double top);
+  // Shows and raises the window; the focus goes back where it was, or to the first control.
+  void Show();
+  void Hide();
+  void FocusFirst();
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+
+  // Keyboard handling of a dialog for messages of this window: the accelerators, Enter on the
+  // focused button (else the default button), Esc on the cancel button, Tab and the arrows.
+  bool PreTranslate(MSG& msg);
+
+ private:
+  struct Child {
+    const layout::Control* control = nullptr;
+    HWND hwnd = nullptr;
+    int id = 0;
+  };
+
+  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                    DWORD_PTR data);
+  void PaintFrame(HWND frame, HDC dc);
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  void CreateControls();
+  void ApplyLayout(int dpi);
+  void FreeFonts();
+  HFONT FontFor(const layout::Font& font);
+  const Child* ChildByHwnd(HWND hwnd) const;
+  const Child* ChildById(int id) const;
+  LRESULT ControlColour(HDC dc, HWND control, bool edit);
+  void DrawPicture(const DRAWITEMSTRUCT& item);
+  void PaintLines(HDC dc);
+  void ShowDefaultOn(HWND focused);
+  std::string PushedButtonForEnter() const;
+
+  const layout::Form& form_;
+  FormEvents& events_;
+  HWND hwnd_ = nullptr;
+  HACCEL accel_ = nullptr;
+  HFONT formFont_ = nullptr;
+  HICON bigIcon_ = nullptr, smallIcon_ = nullptr, pictureIcon_ = nullptr;
+  std::vector<std::pair<layout::Font, HFONT>> fonts_;
+  std::vector<HBRUSH> brushes_;
+  std::vector<Child> children_;
+  HWND lastFocus_ = nullptr;
+  int dpi_ = 96;
+};
+
+}  // namespace sw::win32view

@@ -1,0 +1,104 @@
+#include "view_win32/Win32Ui.h"
+
+#include <algorithm>
+
+#include "app/TopLevel.h"
+#include "platform/RunTimeError.h"
+#include "view_win32/FormWindow.h"
+#include "view_win32/Geometry.h"
+
+namespace sw::win32view {
+namespace {
+
+Win32Ui* gUi = nullptr;
+bool gBusy = false;
+
+HCURSOR Cursor(int id) { return LoadCursorW(nullptr, MAKEINTRESOURCEW(id)); }
+constexpr int kArrow = 32512;
+constexpr int kWait = 32514;
+
+}  // namespace
+
+Win32Ui::Win32Ui() { gUi = this; }
+
+Win32Ui::~Win32Ui() {
+  if (gUi == this) gUi = nullptr;
+}
+
+void Win32Ui::AddWindow(FormWindow& window) { windows_.push_back(&window); }
+
+bool Win32Ui::Busy() { return gBusy; }
+
+HWND Win32Ui::OwnerWindow() const {
+  HWND active = GetActiveWindow();
+  for (FormWindow* w : windows_) {
+    if (w->Hwnd() != nullptr && w->Hwnd() == active) return active;
+  }
+  for (FormWindow* w : windows_) {
+    if (w->IsOpen()) return w->Hwnd();
+  }
+  return nullptr;
+}
+
+int Win32Ui::ShowMessage(const std::string& text, int style,
+                         const std::optional<std::string>& caption) {
+  // A busy cursor must not hide that the box waits for the user.
+  const bool busy = gBusy;
+  gBusy = false;
+  if (busy) SetCursor(Cursor(kArrow));
+  const int answer =
+      MessageBoxW(OwnerWindow(), Widen(text).c_str(), Widen(caption.value_or(kAppTitle)).c_str(),
+                  static_cast<UINT>(style));
+  gBusy = busy;
+  if (busy) SetCursor(Cursor(kWait));
+  if (style != mb::kQuestion) return mb::kOk;
+  return answer == IDYES ? mb::kYes : mb::kNo;
+}
+
+void Win32Ui::SetBusyCursor(bool busy) {
+  if (busy == gBusy) return;
+  gBusy = busy;
+  SetCursor(Cursor(busy ? kWait : kArrow));
+  ShowProgress(true);
+}
+
+void Win32Ui::EndProgram(int exitCode) {
+  ended_ = true;
+  exitCode_ = exitCode;
+  if (gBusy) {
+    gBusy = false;
+    SetCursor(Cursor(kArrow));
+  }
+  for (FormWindow* w : windows_) w->Destroy();
+  PostQuitMessage(exitCode);
+}
+
+void Win32Ui::WindowGone() {
+  if (gUi == nullptr || gUi->ended_) return;
+  const bool anyOpen = std::any_of(gUi->windows_.begin(), gUi->windows_.end(),
+                                   [](FormWindow* w) { return w->IsOpen(); });
+  if (!anyOpen) {
+    gUi->ended_ = true;
+    PostQuitMessage(gUi->exitCode_);
+  }
+}
+
+void Win32Ui::ShowProgress(bool force) {
+  static ULONGLONG last = 0;
+  const ULONGLONG now = GetTickCount64();
+  if (!force && last != 0 && now - last < 30) return;
+  // Paint messages only (sent messages are handled by PeekMessage as well): clicks and keys stay
+  // queued, so no other handler starts while this one runs.
+  MSG msg;
+  for (int i = 0; i < 256 && PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i) {
+    DispatchMessageW(&msg);
+  }
+  last = GetTickCount64();
+}
+
+void RunHandler(Win32Ui& ui, const std::function<void()>& handler) {
+  if (ui.HasEnded()) return;
+  RunGuarded(ui, handler);
+}
+
+}  // namespace sw::win32view

@@ -1,0 +1,511 @@
+#!/usr/bin/env python3
+"""scrubwarden.exe end to end under Wine, as a user drives it: keys only (xdotool), in a Wine
+virtual desktop on a private Xvfb, with a Wine prefix of its own. The program's windows, their
+texts and the focus are read by wininspect.exe in the same Wine session; files and the registry
+are checked afterwards.
+
+usage: e2e_win.py SCRUBWARDEN_EXE WININSPECT_EXE INSTALLER_EXE
+Exit 77 (skipped) where Xvfb, xdotool or Wine is missing. SW_E2E_SHOTS=DIR keeps screenshots of
+the main window, the About dialog and the folder prompt at 96 and 192 DPI
+(windows-<window>-<dpi>.png)."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import fixtures  # noqa: E402  (the Linux suite's trees: the same files on both systems)
+
+MAIN_CAPTION = "Scrubwarden v2.1 - Browser Privacy Suite"
+ABOUT_CAPTION = "About Scrubwarden"
+NS_PROMPT = "Goto root Netscape dir OR click Save to SEARCH"
+WIN_PROMPT = "Goto your Windows 95/98/NT directory"
+KEY_DELETED = "Successful!  Please restart Internet Explorer.  The history will be killed."
+TYPED_URLS = "HKCU\\" + fixtures.TYPED_URLS
+# Focus order, by the buttons' texts as the system holds them ("&&" shows one "&").
+BUTTONS = ["Kill Netscape History", "Kill Netscape Cookies", "Kill Netscape Cache",
+           "Kill History, Cookies, && Cache!", "Kill Internet Explorer v3.x+ History",
+           "Kill Internet Explorer Cookies", "Kill Internet Explorer Cache",
+           "Kill IE History, Cookies, && Cache!"]
+TIMEOUT = 60
+
+
+class Session:
+    """Xvfb, a Wine prefix with a virtual desktop, the program and the inspector."""
+
+    def __init__(self, exe, inspector, work):
+        self.exe, self.inspector, self.work = exe, inspector, work
+        self.prefix = os.path.join(work, "prefix")
+        self.drive_c = os.path.join(self.prefix, "drive_c")
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.xvfb = None
+        self.program = None
+
+    def quiet(self, *command, check=True):
+        return subprocess.run(command, env=self.env, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              check=check, timeout=300)
+
+    def start_display(self):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            display = f.readline().strip()
+        if not display:
+            raise unittest.SkipTest("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + display
+
+    def make_prefix(self):
+        self.quiet("wine", "wineboot", "--init")
+        # One virtual desktop for every program of the prefix: the program and the inspector see
+        # each other's windows, and the pictures show Wine's own frames.
+        self.reg_add("HKCU\\Software\\Wine\\Explorer", "Desktop", "Default")
+        self.reg_add("HKCU\\Software\\Wine\\Explorer\\Desktops", "Default", "1600x1200")
+        self.set_dpi(96)
+
+    def reg_add(self, key, name, data, kind="REG_SZ"):
+        self.quiet("wine", "reg", "add", key, "/v", name, "/t", kind, "/d", str(data), "/f")
+
+    def set_dpi(self, dpi):
+        self.reg_add("HKCU\\Control Panel\\Desktop", "LogPixels", dpi, "REG_DWORD")
+        # Settings are read when the session starts: begin a new one.
+        self.stop_server()
+        self.quiet("wineserver", "-p")
+        self.quiet("wine", "cmd", "/c", "exit")
+
+    def stop_server(self):
+        self.quiet("wineserver", "-k", check=False)
+        self.quiet("wineserver", "-w", check=False)
+
+    def start_program(self):
+        self.program = subprocess.Popen(["wine", self.exe], env=self.env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.wait(lambda s: s.window(MAIN_CAPTION), "the main window")
+        # Wine's desktop takes keys while the pointer is over it, at its middle, where the
+        # windows are centred (the pointer only rests there: nothing is clicked).
+        subprocess.run(["xdotool", "mousemove", "800", "600"], env=self.env, check=True,
+                       timeout=30)
+        # The first key event only gives the desktop the keyboard: one that does nothing.
+        self.keys("shift")
+        time.sleep(0.3)
+
+    def program_ended(self, timeout=TIMEOUT):
+        try:
+            return self.program.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def inspect(self):
+        try:
+            out = subprocess.run(["wine", self.inspector], env=self.env,
+                                 stdin=subprocess.DEVNULL, capture_output=True,
+                                 timeout=TIMEOUT).stdout.decode("utf-8", "replace")
+        except subprocess.TimeoutExpired:
+            out = ""  # a machine too busy to start it in time: seen as no window yet
+        return Snapshot(out)
+
+    def wait(self, found, what, timeout=TIMEOUT):
+        end = time.monotonic() + timeout
+        while True:
+            snap = self.inspect()
+            result = found(snap)
+            if result:
+                return result
+            if time.monotonic() > end:
+                raise AssertionError(f"no {what} after {timeout} s; windows:\n{snap.text}")
+            time.sleep(0.2)
+
+    def mouse(self, action, title):
+        """What a click would do (wininspect stands in for the mouse): activate, close."""
+        done = subprocess.run(["wine", self.inspector, action, title], env=self.env,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        if done.returncode != 0:
+            raise AssertionError(f"could not {action} {title!r}")
+        time.sleep(0.3)
+
+    def keys(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "80", *keys], env=self.env, check=True,
+                       timeout=30)
+        time.sleep(0.2)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "40", text], env=self.env, check=True,
+                       timeout=60)
+
+    def screenshot(self, window, path):
+        left, top, right, bottom = window["rect"]
+        subprocess.run(["import", "-window", "root", "-crop",
+                        f"{right - left}x{bottom - top}+{left}+{top}", "+repage", path],
+                       env=self.env, check=True, timeout=60)
+
+    def close(self):
+        if self.program and self.program.poll() is None:
+            self.program.kill()
+        if os.path.isdir(self.prefix):
+            self.stop_server()
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+
+
+class Snapshot:
+    """What wininspect.exe printed: the windows with their controls, the focus."""
+
+    def __init__(self, text):
+        self.text = text
+        self.windows = []
+        self.focus = None
+        for line in text.splitlines():
+            fields = [unescape(f) for f in line.split("\t")]
+            if fields[0] == "window" and len(fields) >= 7:
+                self.windows.append({
+                    "hwnd": fields[1], "class": fields[2], "title": fields[3],
+                    "rect": [int(v) for v in fields[4].split()],
+                    "client": [int(v) for v in fields[5].split()],
+                    "owner": fields[6], "children": []})
+            elif fields[0] == "child" and self.windows:
+                self.windows[-1]["children"].append(
+                    {"hwnd": fields[1], "class": fields[2], "text": fields[3]})
+            elif fields[0] == "focus":
+                self.focus = {"hwnd": fields[1], "class": fields[2], "text": fields[3]}
+
+    def window(self, title):
+        return next((w for w in self.windows if w["title"] == title), None)
+
+    def main(self):
+        """The main window, whatever its caption says."""
+        return next((w for w in self.windows
+                     if w["class"] == "ScrubwardenForm" and w["title"] != ABOUT_CAPTION), None)
+
+    def message(self, title):
+        """The texts of the message box of that title (its Static controls with text)."""
+        w = self.window(title)
+        if w is None or w["class"] != "#32770":
+            return None
+        return [c["text"] for c in w["children"] if c["class"] == "Static" and c["text"]]
+
+
+def unescape(field):
+    out, i = [], 0
+    while i < len(field):
+        if field[i] == "\\" and i + 1 < len(field):
+            out.append({"n": "\n", "r": "\r", "t": "\t"}.get(field[i + 1], field[i + 1]))
+            i += 2
+        else:
+            out.append(field[i])
+            i += 1
+    return "".join(out)
+
+
+class ScrubwardenOnWine(unittest.TestCase):
+    """One session for all cases, in order: starting a Wine prefix costs tens of seconds."""
+
+    session = None
+
+    @classmethod
+    def setUpClass(cls):
+        exe, inspector, cls.installer = sys.argv[1], sys.argv[2], sys.argv[3]
+        cls.work = tempfile.mkdtemp(prefix="sw-e2e-win-")
+        cls.session = Session(exe, inspector, cls.work)
+        try:
+            cls.session.start_display()
+            cls.session.make_prefix()
+        except BaseException:
+            cls.tearDownClass()
+            raise
+        cls.shots = os.environ.get("SW_E2E_SHOTS")
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.session:
+            cls.session.close()
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def setUp(self):
+        self.s = self.session
+        if self._testMethodName == "test_0_installer_installs_for_the_user_and_uninstalls":
+            return
+        self.s.start_program()
+        self.at = 0  # the first button has the focus
+
+    def tearDown(self):
+        if self.s.program and self.s.program.poll() is None:
+            self.s.program.kill()
+            self.s.program.wait()
+
+    # --- helpers ----------------------------------------------------------------------------
+
+    def focus_text(self):
+        snap = self.s.inspect()
+        return snap.focus["text"] if snap.focus else None
+
+    def press(self, button):
+        """Tabs from the focused button to this one, checks the focus, presses Enter. A handler
+        leaves the focus on its button, so the distance is known."""
+        target = BUTTONS.index(button)
+        tabs = (target - self.at) % len(BUTTONS)
+        if tabs:
+            self.s.keys(*["Tab"] * tabs)
+        self.s.wait(lambda snap: snap.focus and snap.focus["text"] == button, f"focus on {button}")
+        self.s.keys("Return")
+        self.at = target
+
+    def expect_message(self, title, text):
+        snap = self.s.wait(lambda snap: snap.message(title) and snap, f"message box {title!r}")
+        self.assertEqual(snap.message(title), [text])
+        box, main = snap.window(title), snap.main()
+        self.assertEqual(box["owner"], main["hwnd"], "the main window owns the box")
+        self.s.keys("Return")
+        self.s.wait(lambda snap: snap.window(title) is None, f"{title!r} gone")
+
+    def answer_prompt(self, title, instruction, folder, shot=None):
+        prompt = self.s.wait(lambda snap: snap.window(title), f"prompt {title!r}")
+        self.assertIn(instruction, [c["text"] for c in prompt["children"]])
+        if shot:
+            self.s.screenshot(prompt, shot)
+        # The name box has the focus: replace the instruction by a name in the chosen folder.
+        self.s.keys("End", "shift+Home", "BackSpace")
+        self.s.type(folder + "\\x")
+        self.s.keys("Return")
+        self.s.wait(lambda snap: snap.window(title) is None, f"{title!r} closed")
+
+    def registry_has_key(self):
+        return self.s.quiet("wine", "reg", "query", TYPED_URLS, check=False).returncode == 0
+
+    def add_typed_urls(self):
+        self.s.reg_add(TYPED_URLS, "url1", "http://a.example/")
+        self.assertTrue(self.registry_has_key())
+
+    def windows_dir(self, name):
+        path = os.path.join(self.s.drive_c, "e2e", name)
+        return fixtures.windows_dir(path), "C:\\e2e\\" + name
+
+    def netscape_root(self, name):
+        path = os.path.join(self.s.drive_c, "e2e", name)
+        return fixtures.netscape_root(path), "C:\\e2e\\" + name
+
+    # --- cases, in alphabetical order, each from a freshly started program --------------------
+
+    def test_0_installer_installs_for_the_user_and_uninstalls(self):
+        users = os.path.join(self.s.drive_c, "users")
+
+        def found(name, below=users):
+            return [os.path.join(d, name) for d, _, files in os.walk(below) if name in files]
+
+        self.s.quiet("wine", self.installer, "/S")
+        programs = [p for p in found("scrubwarden.exe") if os.sep + "Programs" + os.sep in p]
+        self.assertEqual(len(programs), 1, "installed in the user's own program folder")
+        folder = os.path.dirname(programs[0])
+        self.assertTrue(os.path.isfile(os.path.join(folder, "Uninstall.exe")))
+        # Wine's user counts as an administrator: the entry is in the Start menu of all users.
+        self.assertTrue(found("Scrubwarden.lnk", self.s.drive_c), "a Start-menu entry")
+        # The installed program runs with nothing beside it.
+        self.assertEqual(sorted(os.listdir(folder)), ["Uninstall.exe", "scrubwarden.exe"])
+        self.s.exe = programs[0]
+        try:
+            self.s.start_program()
+            self.s.keys("ctrl+x")
+            self.assertEqual(self.s.program_ended(), 0)
+        finally:
+            self.s.exe = sys.argv[1]
+        # The uninstaller runs a copy of itself and returns at once: wait for its work.
+        self.s.quiet("wine", os.path.join(folder, "Uninstall.exe"), "/S")
+        end = time.monotonic() + TIMEOUT
+        while os.path.exists(folder) and time.monotonic() < end:
+            time.sleep(0.5)
+        self.assertFalse(os.path.exists(folder))
+        self.assertEqual(found("Scrubwarden.lnk", self.s.drive_c), [])
+
+    def test_1_focus_walks_both_panels_top_down(self):
+        self.assertEqual(self.focus_text(), BUTTONS[0])
+        seen = []
+        for _ in BUTTONS:
+            self.s.keys("Tab")
+            seen.append(self.focus_text())
+        self.assertEqual(seen, BUTTONS[1:] + BUTTONS[:1])
+        self.s.keys("shift+Tab")
+        self.assertEqual(self.focus_text(), BUTTONS[-1])
+
+    def test_2_about_with_ctrl_a_esc_and_enter(self):
+        snap = self.s.inspect()
+        main = snap.window(MAIN_CAPTION)
+        self.assertEqual(main["client"], [513, 192])
+        if self.shots:
+            self.s.screenshot(main, os.path.join(self.shots, "windows-main-96.png"))
+        self.s.keys("ctrl+a")
+        about = self.s.wait(lambda snap: snap.window(ABOUT_CAPTION), "the About dialog")
+        self.assertEqual(self.focus_text(), "OK")
+        self.assertEqual(about["client"], [394, 299])
+        self.assertIn("Scrubwarden - The ultimate Browser Privacy Suite!",
+                      [c["text"][-49:] for c in about["children"] if c["class"] == "Edit"])
+        if self.shots:
+            self.s.screenshot(about, os.path.join(self.shots, "windows-about-96.png"))
+        self.s.keys("Escape")
+        self.s.wait(lambda snap: snap.window(ABOUT_CAPTION) is None, "About closed by Esc")
+        self.assertEqual(self.focus_text(), BUTTONS[0])
+        # Again: one dialog, and Enter on OK closes it.
+        self.s.keys("ctrl+a")
+        self.s.wait(lambda snap: snap.window(ABOUT_CAPTION), "the About dialog again")
+        self.s.keys("ctrl+a")  # the dialog has the focus: the main window's shortcut is not its
+        self.assertEqual(len([w for w in self.s.inspect().windows
+                              if w["title"] == ABOUT_CAPTION]), 1)
+        self.s.keys("Return")
+        self.s.wait(lambda snap: snap.window(ABOUT_CAPTION) is None, "About closed by Enter")
+
+    def test_3_internet_explorer_buttons(self):
+        self.add_typed_urls()
+        self.press(BUTTONS[4])
+        self.expect_message("Successful!", KEY_DELETED)
+        self.assertFalse(self.registry_has_key())
+
+        root, dos = self.windows_dir("win")
+        tif = os.path.join(root, fixtures.TIF)
+        self.press(BUTTONS[5])
+        self.answer_prompt(WIN_PROMPT, "Go to your Windows directory and click SAVE", dos)
+        self.expect_message("Successful!", "Successful!  IE cookies killed.")
+        self.assertEqual(sorted(os.listdir(tif)), sorted(fixtures.IE_CACHE + ["Content.IE5"]))
+
+        self.press(BUTTONS[6])
+        self.answer_prompt(WIN_PROMPT, "Go to your Windows directory and click SAVE", dos)
+        self.expect_message("Successful!", "Successful!  IE cache killed.")
+        self.assertEqual(os.listdir(tif), ["Content.IE5"])
+        for kept in fixtures.IE_KEPT:
+            self.assertTrue(os.path.isfile(os.path.join(root, kept)), kept)
+
+        # The combined run on fresh files: history, then one prompt, then one summary.
+        self.add_typed_urls()
+        root, dos = self.windows_dir("win2")
+        self.press(BUTTONS[7])
+        self.expect_message("Successful!", KEY_DELETED)
+        self.answer_prompt(WIN_PROMPT, "Go to your Windows directory and click SAVE", dos)
+        self.expect_message(
+            "Successful!", "Successful!  Scrubwarden has removed your IE cache, cookies, and "
+            "history!")
+        self.assertEqual(os.listdir(os.path.join(root, fixtures.TIF)), ["Content.IE5"])
+        self.assertFalse(self.registry_has_key())
+
+    def test_4_netscape_buttons(self):
+        root, dos = self.netscape_root("ns")
+        before = fixtures.snapshot(root)
+        self.press(BUTTONS[0])
+        self.answer_prompt(NS_PROMPT, "Go to the Netscape directory and click Save", dos)
+        self.expect_message("Successful!", "Successful!   3 profile(s) protected with "
+                            "Scrubwarden.  The URL history was killed.  ")
+        # The search leaves its caption on the window.
+        self.assertEqual(self.s.inspect().main()["title"], "Scrubwarden v2.1")
+        expected = dict(before)
+        for profile, (old, new) in zip(fixtures.PROFILES, fixtures.PREFS):
+            expected[os.path.join(profile, "prefs.js")] = new
+            expected[os.path.join(profile, "PREFS.BAK")] = old
+        self.assertEqual(fixtures.snapshot(root), expected)
+
+        self.press(BUTTONS[1])
+        self.answer_prompt(NS_PROMPT, "Go to the Netscape directory and click Save", dos)
+        self.expect_message("Successful!", "Successful!   3 profile(s) protected with "
+                            "Scrubwarden.  The cookies were killed.  ")
+        for profile in fixtures.PROFILES:
+            del expected[os.path.join(profile, "cookies.txt")]
+        self.assertEqual(fixtures.snapshot(root), expected)
+
+        self.press(BUTTONS[2])
+        self.answer_prompt(NS_PROMPT, "Go to the Netscape directory and click Save", dos)
+        self.expect_message("Successful!", "Successful!   3 profile(s) protected with "
+                            "Scrubwarden.  The cache was killed.  ")
+        for profile in fixtures.PROFILES:
+            for name in fixtures.CACHE_FILES:
+                del expected[os.path.join(profile, "Cache", name)]
+        self.assertEqual(fixtures.snapshot(root), expected)
+
+        root, dos = self.netscape_root("ns2")
+        self.press(BUTTONS[3])
+        self.answer_prompt(NS_PROMPT, "Go to the Netscape directory and click Save", dos)
+        self.expect_message("Successful!", "Successful!  Scrubwarden has removed your Netscape "
+                            "cache, cookies, and history!")
+        after = fixtures.snapshot(root)
+        for profile in fixtures.PROFILES:
+            self.assertNotIn(os.path.join(profile, "cookies.txt"), after)
+            self.assertIn(os.path.join(profile, "PREFS.BAK"), after)
+            self.assertIn(os.path.join(profile, fixtures.CACHE_KEPT), after)
+
+    def test_5_cancelled_prompt_shows_nothing(self):
+        root, dos = self.netscape_root("ns3")
+        before = fixtures.snapshot(root)
+        self.press(BUTTONS[0])
+        shot = os.path.join(self.shots, "windows-prompt-96.png") if self.shots else None
+        prompt = self.s.wait(lambda snap: snap.window(NS_PROMPT), "the Netscape prompt")
+        if shot:
+            self.s.screenshot(prompt, shot)
+        self.s.keys("Escape")
+        self.s.wait(lambda snap: snap.window(NS_PROMPT) is None, "the prompt cancelled")
+        time.sleep(1)
+        self.assertEqual([w["title"] for w in self.s.inspect().windows], [MAIN_CAPTION])
+        self.assertEqual(fixtures.snapshot(root), before)
+        self.assertIsNone(self.s.program.poll())
+
+    def test_6_ctrl_x_ends_at_once_with_about_open(self):
+        self.s.keys("ctrl+a")
+        self.s.wait(lambda snap: snap.window(ABOUT_CAPTION), "the About dialog")
+        self.s.mouse("activate", MAIN_CAPTION)
+        self.s.keys("ctrl+x")
+        self.assertEqual(self.s.program_ended(), 0)
+
+    def test_7_close_box_ends_once_about_is_closed(self):
+        self.s.keys("ctrl+a")
+        self.s.wait(lambda snap: snap.window(ABOUT_CAPTION), "the About dialog")
+        self.s.mouse("close", MAIN_CAPTION)
+        self.s.wait(lambda snap: snap.window(MAIN_CAPTION) is None, "the main window closed")
+        self.assertIsNone(self.s.program_ended(timeout=2), "About keeps the program running")
+        self.s.keys("Escape")
+        self.assertEqual(self.s.program_ended(), 0)
+
+    def test_8_high_dpi(self):
+        # The last case: the session stays at 192 DPI.
+        self.s.program.kill()
+        self.s.program.wait()
+        self.s.set_dpi(192)
+        try:
+            self.s.start_program()
+            main = self.s.inspect().window(MAIN_CAPTION)
+            self.assertEqual(main["client"], [1026, 384])
+            if self.shots:
+                self.s.screenshot(main, os.path.join(self.shots, "windows-main-192.png"))
+            self.s.keys("ctrl+a")
+            about = self.s.wait(lambda snap: snap.window(ABOUT_CAPTION), "the About dialog")
+            self.assertEqual(about["client"], [787, 598])
+            if self.shots:
+                self.s.screenshot(about, os.path.join(self.shots, "windows-about-192.png"))
+                self.s.keys("Escape")
+                self.press(BUTTONS[0])
+                prompt = self.s.wait(lambda snap: snap.window(NS_PROMPT), "the prompt")
+                self.s.screenshot(prompt, os.path.join(self.shots, "windows-prompt-192.png"))
+                self.s.keys("Escape")
+        finally:
+            self.s.program.kill()
+            self.s.program.wait()
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    for tool in ("Xvfb", "xdotool", "wine", "wineserver", "import"):
+        if shutil.which(tool) is None:
+            print(f"{tool} is missing: skipped", file=sys.stderr)
+            return 77
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(ScrubwardenOnWine)
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
