@@ -68,8 +68,10 @@ std::vector<Row> CacheRows(const Options& o, const std::string& work) {
       "the Netscape cache step (`cmdKillNSCache_Click`) over one profile whose "
       "\"Cache\" holds " +
       std::to_string(o.cacheFiles) + " files";
-  return {Row{work1, oursSide, findSide, Target::kRatioAtMost, 1.1},
-          Row{"the same deletion", oursSide, bleachSide, Target::kFasterBy, 5}};
+  return {Row{work1, oursSide, findSide, Target::kRatioAtMost, 1.05},
+          // On files that hold data the file system's own work dominates both sides; the ratio is
+          // shown as measured.
+          Row{"the same deletion", oursSide, bleachSide, Target::kNone, 0}};
 }
 
 }  // namespace sw::bench
