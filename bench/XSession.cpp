@@ -25,6 +25,10 @@ constexpr int kDisplayFd = 3;  // where Xvfb writes the number of the display it
 
 Display* D(void* dpy) { return static_cast<Display*>(dpy); }
 
+// A window may be gone by the time its title is read (a popup that closed at once); Xlib's own
+// handler would end the benchmark for that.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 // Reads the display number Xvfb writes once it accepts connections; "" when it ended first.
 std::string ReadDisplayNumber(int fd, double timeoutSeconds) {
   std::string number;
@@ -85,6 +89,7 @@ XSession::XSession() {
     Close();
     throw std::runtime_error("Xvfb did not start, or has no XTest");
   }
+  XSetErrorHandler(&IgnoreError);
   XSelectInput(D(dpy_), DefaultRootWindow(D(dpy_)), SubstructureNotifyMask);
   XSync(D(dpy_), False);
 }
