@@ -16,10 +16,13 @@ void MakeHome(const std::string& home, const std::string& prefs, const Options& 
   CopyFile(prefs, home + kProfile + "prefs.js");
 }
 
-// What is left in the cache after a side ran: nothing, when the side did its work.
+// What is left in the cache after a side ran: nothing, when the side did its work. The file
+// system's deferred work for those deletions is done here, untimed, so that the next side does
+// not wait for it.
 Sample Checked(Sample s, const std::string& home) {
   const size_t left = CountEntries(home + kProfile + "Cache");
   if (s.error.empty() && left != 0) s.error = std::to_string(left) + " files left in Cache";
+  SyncFileSystem(home);
   return s;
 }
 
