@@ -15,20 +15,23 @@ struct Options {
   size_t rounds = 7;
   size_t dirs = 100000;
   size_t profiles = 20;
-  size_t filesPerLeaf = 1;
+  size_t filesPerLeaf = 3;
   size_t prefsMb = 200;
   size_t smallPrefsMb = 20;
+  size_t hugePrefsMb = 1024;      // rewritten once, for its peak memory
   size_t historyLines = 1000000;  // in the large file; the small one has its share
   size_t cacheFiles = 100000;
-  size_t cacheFileBytes = 0;
+  size_t cacheFileBytes = 0;   // 0: a browser cache's mix of sizes
   std::string tmp;             // where the fixtures go
-  std::set<std::string> only;  // "search", "rewrite", "cache"; empty: all
+  std::set<std::string> only;  // "search", "rewrite", "cache", "window"; empty: all
 };
 
 // The rows of each comparison; `work` is an empty directory of their own.
 std::vector<Row> SearchRows(const Options& options, const std::string& work);
 std::vector<Row> RewriteRows(const Options& options, const std::string& work);
 std::vector<Row> CacheRows(const Options& options, const std::string& work);
+// "Kill Netscape History" in the real program's window, in its own X server.
+std::vector<Row> WindowRows(const Options& options, const std::string& work);
 
 // Runs every side once a round, `rounds` times; the order of the sides turns by one each round, so
 // that none always runs first. `prepare` runs before each round and `finish` after it, untimed.

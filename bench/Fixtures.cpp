@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sw::bench {
@@ -28,7 +31,7 @@ int MakeDir(int at, const std::string& name) {
   return OpenDir(at, name);
 }
 
-void WriteFile(int at, const std::string& name, const std::string& content) {
+void WriteFile(int at, const std::string& name, std::string_view content) {
   const int fd = openat(at, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) Fail("cannot create " + name);
   const bool ok = content.empty() ||
@@ -125,12 +128,22 @@ void WritePrefs(const std::string& path, size_t bytes, size_t historyLines) {
 void FillCache(const std::string& dir, size_t files, size_t bytesEach) {
   MakeDirs(dir);
   const int fd = OpenDir(AT_FDCWD, dir);
-  const std::string content(bytesEach, 'c');
+  std::mt19937 random(20261215);  // the same mix every round
+  std::uniform_real_distribution<double> unit(0, 1);
+  const auto size = [&] {
+    if (bytesEach != 0) return bytesEach;
+    // Most entries of a browser cache hold between 1 KB and 64 KB, the small ones the most common
+    // (half are under 3 KB); one in two hundred, images and scripts, up to 1 MB.
+    const double u = unit(random);
+    if (unit(random) < 0.005) return static_cast<size_t>(65536 * std::exp2(4 * u));
+    return static_cast<size_t>(1024 * std::exp2(6 * u * u));
+  };
+  const std::string content(size_t{1} << 20, 'c');
   for (size_t i = 0; i < files; ++i) {
     // Hexadecimal names in no particular order, as a browser's cache holds them.
     char name[32];
     std::snprintf(name, sizeof name, "%08Xd%02zu", static_cast<unsigned>(i * 2654435761u), i % 100);
-    WriteFile(fd, name, content);
+    WriteFile(fd, name, std::string_view(content).substr(0, size()));
   }
   close(fd);
 }

@@ -15,8 +15,9 @@ size_t MakeSearchTree(const std::string& root, size_t dirs, size_t profiles, siz
 // lines are spread evenly among other preference lines.
 void WritePrefs(const std::string& path, size_t bytes, size_t historyLines);
 
-// Makes `dir` (and its parents) and fills it with `files` files of `bytesEach` bytes, named as a
-// browser names its cache files.
+// Makes `dir` (and its parents) and fills it with `files` files named as a browser names its cache
+// files: of `bytesEach` bytes, or with 0 of the sizes a browser's cache holds (1 KB to 64 KB,
+// mostly small, a few up to 1 MB; about 10 KB on average).
 void FillCache(const std::string& dir, size_t files, size_t bytesEach);
 
 void CopyFile(const std::string& from, const std::string& to);

@@ -79,16 +79,31 @@ std::vector<Row> RewriteRows(const Options& o, const std::string& work) {
   PairedRounds(o.rounds, {{&oursSide, runOurs}, {&cpSide, runCp}, {&smallSide, runSmall}}, prepare,
                finish);
 
-  char work1[160], work2[160];
+  // Memory is judged up to a far larger file, rewritten once: its peak, not its time, is wanted.
+  const std::string huge = work + "/huge.js", oursHuge = work + "/huge/";
+  Progress("rewrite: writing a %zu MB preference file...\n", o.hugePrefsMb);
+  WritePrefs(huge, o.hugePrefsMb << 20, o.historyLines * o.hugePrefsMb / o.prefsMb);
+  MakeDirs(oursHuge + "profile");
+  CopyFile(huge, oursHuge + "profile/prefs.js");
+  RemoveTree(huge);
+  SyncFileSystem(work);
+  Side hugeSide{"Scrubwarden, " + std::to_string(o.hugePrefsMb) + " MB file",
+                {ResetHistory(oursHuge, SizeOf(oursHuge + "profile/prefs.js"))}};
+  RemoveTree(oursHuge);
+
+  char work1[160], work2[160], work3[160];
   std::snprintf(work1, sizeof work1,
                 "the URL-history reset (`cmdKillNS_Click`) of one %zu MB \"prefs.js\" (%zu history "
                 "lines among other lines)",
                 o.prefsMb, o.historyLines);
   std::snprintf(work2, sizeof work2, "peak memory of the rewrite for a %zu MB and a %zu MB file",
                 o.smallPrefsMb, o.prefsMb);
+  std::snprintf(work3, sizeof work3, "peak memory of the rewrite for a %zu MB and a %zu MB file",
+                o.smallPrefsMb, o.hugePrefsMb);
   return {
-      Row{work1, oursSide, cpSide, Target::kRatioAtMost, 1.5},
-      Row{work2, smallSide, Side{"each other", oursSide.samples}, Target::kSamePeakWithin, 0.10}};
+      Row{work1, oursSide, cpSide, Target::kRatioAtMost, 1.3},
+      Row{work2, smallSide, Side{"each other", oursSide.samples}, Target::kSamePeakWithin, 0.10},
+      Row{work3, smallSide, Side{"each other", hugeSide.samples}, Target::kSamePeakWithin, 0.10}};
 }
 
 }  // namespace sw::bench

@@ -51,6 +51,9 @@ Verdict Judge(const Row& row) {
       std::snprintf(target, sizeof target, "at most %.0f MB", row.limit);
       return {measured, target, a > 0 && a <= row.limit};
     }
+    case Target::kNone:
+      std::snprintf(measured, sizeof measured, "%.2f", theirs > 0 ? ours / theirs : 0);
+      return {measured, "none", true};
   }
   return {"", "", false};
 }
@@ -87,7 +90,8 @@ bool PrintTable(const std::vector<Row>& rows, size_t rounds, long baselineKb) {
       "target | result |\n|---|---|---|---|---|---|---|---|\n");
   bool all = true;
   for (const Row& row : rows) {
-    const bool timed = row.target == Target::kRatioAtMost || row.target == Target::kFasterBy;
+    const bool timed = row.target == Target::kRatioAtMost || row.target == Target::kFasterBy ||
+                       row.target == Target::kNone;
     Verdict v = Judge(row);
     std::string error = row.ours.FirstError();
     if (error.empty() && row.target != Target::kPeakAtMost) error = row.theirs.FirstError();
@@ -106,7 +110,9 @@ bool PrintTable(const std::vector<Row>& rows, size_t rounds, long baselineKb) {
     }
     std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", row.work.c_str(), oursText,
                 row.theirs.name.c_str(), theirsText, peaks, v.measured.c_str(), v.target.c_str(),
-                v.pass ? "PASS" : ("FAIL" + (error.empty() ? "" : ": " + error)).c_str());
+                row.target == Target::kNone && error.empty() ? "-"
+                : v.pass                                     ? "PASS"
+                         : ("FAIL" + (error.empty() ? "" : ": " + error)).c_str());
   }
   std::printf("\n%s\n", all ? "All targets met." : "Some targets were missed.");
   return all;

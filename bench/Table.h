@@ -22,6 +22,7 @@ enum class Target {
   kFasterBy,        // theirs / ours at least the limit
   kSamePeakWithin,  // the two peaks differ by at most the limit (a fraction of the smaller)
   kPeakAtMost,      // our peak at most the limit in MB
+  kNone,            // shown beside the others for comparison, not judged
 };
 
 struct Row {

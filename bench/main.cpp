@@ -22,10 +22,10 @@ using sw::bench::Options;
 void Usage() {
   std::fprintf(
       stderr,
-      "usage: scrubwarden_bench [--rounds N] [--only search,rewrite,cache] [--tmp DIR]\n"
+      "usage: scrubwarden_bench [--rounds N] [--only search,rewrite,cache,window] [--tmp DIR]\n"
       "         [--dirs N] [--profiles N] [--files-per-leaf N] [--prefs-mb N]\n"
-      "         [--small-prefs-mb N] [--history-lines N] [--cache-files N]\n"
-      "         [--cache-file-bytes N]\n"
+      "         [--small-prefs-mb N] [--huge-prefs-mb N] [--history-lines N]\n"
+      "         [--cache-files N] [--cache-file-bytes N (0: a browser cache's mix)]\n"
       "Builds its fixtures in a new directory below --tmp (default $TMPDIR, else /tmp)\n"
       "and removes them at the end. The defaults are the sizes the targets are set for.\n");
   std::exit(2);
@@ -35,7 +35,7 @@ void ParseOnly(const char* value, Options& o) {
   for (const char* p = value; *p != '\0';) {
     const char* comma = std::strchr(p, ',');
     const std::string name(p, comma ? static_cast<size_t>(comma - p) : std::strlen(p));
-    if (name != "search" && name != "rewrite" && name != "cache") Usage();
+    if (name != "search" && name != "rewrite" && name != "cache" && name != "window") Usage();
     o.only.insert(name);
     p = comma ? comma + 1 : p + name.size();
   }
@@ -52,6 +52,7 @@ Options Parse(int argc, char** argv) {
       {"--files-per-leaf", &o.filesPerLeaf},
       {"--prefs-mb", &o.prefsMb},
       {"--small-prefs-mb", &o.smallPrefsMb},
+      {"--huge-prefs-mb", &o.hugePrefsMb},
       {"--history-lines", &o.historyLines},
       {"--cache-files", &o.cacheFiles},
       {"--cache-file-bytes", &o.cacheFileBytes},
@@ -73,7 +74,9 @@ Options Parse(int argc, char** argv) {
       if (end == value || *end != '\0') Usage();
     }
   }
-  if (o.rounds == 0 || o.profiles == 0 || o.prefsMb == 0 || o.smallPrefsMb == 0) Usage();
+  if (o.rounds == 0 || o.profiles == 0 || o.prefsMb == 0 || o.smallPrefsMb == 0 ||
+      o.hugePrefsMb == 0)
+    Usage();
   return o;
 }
 
@@ -91,12 +94,13 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     const long baseline = sw::bench::BaselineKb();
-    for (const char* group : {"search", "rewrite", "cache"}) {
+    for (const char* group : {"search", "window", "rewrite", "cache"}) {
       if (!wanted(group)) continue;
       const std::string dir = work + "/" + group;
       sw::bench::MakeDirs(dir);
       const std::string g = group;
       auto more = g == "search"    ? sw::bench::SearchRows(o, dir)
+                  : g == "window"  ? sw::bench::WindowRows(o, dir)
                   : g == "rewrite" ? sw::bench::RewriteRows(o, dir)
                                    : sw::bench::CacheRows(o, dir);
       rows.insert(rows.end(), more.begin(), more.end());

@@ -6,9 +6,17 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build-bench}
 "$top/scripts/deps.sh"
+# Only the benchmark drives the window through XTest.
+if ! dpkg-query -W -f='${db:Status-Status}' libxtst-dev 2>/dev/null | grep -qx installed; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends libxtst-dev
+fi
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCRUBWARDEN_BENCH=ON \
-  -DBUILD_TESTING=OFF -DSCRUBWARDEN_BUILD_GUI=OFF >/dev/null
-cmake --build "$build" --target scrubwarden_bench scrubwarden_microbench -j "$(nproc)"
+  -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --target scrubwarden scrubwarden_bench scrubwarden_microbench \
+  -j "$(nproc)"
 if [ "${1:-}" = "micro" ]; then
   shift
   exec "$build/bench/scrubwarden_microbench" "$@"

@@ -7,7 +7,7 @@
 
 namespace {
 
-using sw::sw::MatchesPattern;
+using sw::MatchesPattern;
 
 // Names as a cache or a profile folder holds them.
 std::vector<std::string> Names() {
@@ -45,7 +45,7 @@ void BM_CompareNames(benchmark::State& state) {
   int sum = 0;
   for (auto _ : state) {
     for (size_t i = 1; i < names.size(); ++i)
-      sum += sw::sw::CompareNames(names[i - 1], names[i]);
+      sum += sw::CompareNames(names[i - 1], names[i]);
   }
   benchmark::DoNotOptimize(sum);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * (names.size() - 1)));

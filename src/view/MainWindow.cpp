@@ -17,7 +17,8 @@ namespace sw::view {
 MainWindow::MainWindow(QtUi& ui) : ui_(ui) {
   const layout::Form& form = layout::MainForm();
   setObjectName(QString::fromStdString(form.name));
-  setWindowTitle(QString::fromStdString(form.caption));
+  caption_ = form.caption;
+  setWindowTitle(QString::fromStdString(caption_));
   setWindowIcon(PictureFor(form.icon));
   setWindowFlags(WindowFlagsFor(form));
 
@@ -67,8 +68,22 @@ void MainWindow::Bind(Main& main) {
 void MainWindow::Show() { ShowInFront(); }
 
 void MainWindow::SetCaption(const std::string& caption) {
-  setWindowTitle(QString::fromStdString(caption));
-  ShowProgress(false);
+  caption_ = caption;
+  // A search names every directory, far more often than anyone can read: the window system hears
+  // only the latest caption, once each time events are processed (which the busy handler does
+  // at a pace a person can follow, and the event loop does at the end).
+  if (!titlePending_) {
+    titlePending_ = true;
+    QMetaObject::invokeMethod(this, &MainWindow::ShowCaption, Qt::QueuedConnection);
+  }
+  ui_.ShowProgress(false);
+}
+
+std::string MainWindow::Caption() const { return caption_; }
+
+void MainWindow::ShowCaption() {
+  titlePending_ = false;
+  setWindowTitle(QString::fromStdString(caption_));
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <string>
 
 #include "platform/Form.h"
 #include "view/FormBuilder.h"
@@ -30,8 +31,12 @@ class MainWindow : public WidgetForm<QMainWindow> {
 
   // IForm (sizes, position and caption from WidgetForm)
   void Show() override;
-  // Sets the title and lets it be seen at once even while a handler keeps the event loop waiting.
+  // Sets the caption. The title follows the next time events are processed, which a busy handler
+  // lets happen at most every QtUi::kProgressIntervalMs: the window system is told at most once a
+  // pass and always ends with the latest caption.
   void SetCaption(const std::string& caption) override;
+  // The latest caption set, whether or not the title shows it yet.
+  std::string Caption() const override;
 
   const BuiltForm& Controls() const { return built_; }
 
@@ -40,8 +45,12 @@ class MainWindow : public WidgetForm<QMainWindow> {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void ShowCaption();
+
   QtUi& ui_;
   BuiltForm built_;
+  std::string caption_;
+  bool titlePending_ = false;
 };
 
 }  // namespace sw::view

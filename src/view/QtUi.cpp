@@ -1,14 +1,21 @@
 #include "view/QtUi.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <chrono>
 
 #include "app/TopLevel.h"
 #include "platform/RunTimeError.h"
 
 namespace sw::view {
+
+QtUi::QtUi()
+    : clock_([] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+      }) {}
 
 int QtUi::ShowMessage(const std::string& text, int style,
                       const std::optional<std::string>& caption) {
@@ -75,11 +82,11 @@ void RunHandler(QtUi& ui, const std::function<void()>& handler) {
   RunGuarded(ui, handler);
 }
 
-void ShowProgress(bool force) {
-  static QElapsedTimer sinceLast;
-  if (!force && sinceLast.isValid() && sinceLast.elapsed() < 30) return;
+void QtUi::ShowProgress(bool force) {
+  const std::int64_t now = clock_();
+  if (!force && lastProgress_ && now - *lastProgress_ < kProgressIntervalMs) return;
+  lastProgress_ = now;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  sinceLast.start();
 }
 
 }  // namespace sw::view

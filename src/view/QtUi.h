@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/Ui.h"
 
@@ -10,6 +12,11 @@ namespace sw::view {
 // cursor, and the end of the program.
 class QtUi : public IUi {
  public:
+  // Milliseconds of a monotonic clock.
+  using Clock = std::function<std::int64_t()>;
+
+  QtUi();
+
   // Style 0: no icon, OK; 16: critical icon, OK; 48: warning icon, OK; 36: question icon, Yes and
   // No (6 / 7; Esc and the close box answer No). Plain text, shown exactly.
   int ShowMessage(const std::string& text, int style,
@@ -24,7 +31,18 @@ class QtUi : public IUi {
   bool HasEnded() const { return ended_; }
   int ExitCode() const { return exitCode_; }
 
+  // Lets Qt deliver pending paint, window-system, timer and posted events, but no user input,
+  // while a handler keeps the event loop waiting; unless forced, at most once every
+  // kProgressIntervalMs of the clock.
+  void ShowProgress(bool force);
+  // The clock that paces ShowProgress; a steady clock unless a test gives its own.
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+
+  static constexpr std::int64_t kProgressIntervalMs = 30;
+
  private:
+  Clock clock_;
+  std::optional<std::int64_t> lastProgress_;
   bool busy_ = false;
   bool ended_ = false;
   int exitCode_ = 0;
@@ -33,9 +51,5 @@ class QtUi : public IUi {
 // Runs a handler for a click or a menu item: through RunGuarded, and not at all once the program
 // has ended.
 void RunHandler(QtUi& ui, const std::function<void()>& handler);
-
-// Lets Qt deliver pending paint, window-system and timer events, but no user input, while a
-// handler keeps the event loop waiting; unless forced, at most once every 30 ms.
-void ShowProgress(bool force);
 
 }  // namespace sw::view

@@ -133,7 +133,7 @@ int main(int argc, char* argv[]) {
   // Wine's "reg delete" takes a second or so: the busy cursor, and the window kept painted.
   sw::WineRegistry registry(
       {}, std::nullopt,
-      {[&ui](bool busy) { ui.SetBusyCursor(busy); }, [] { sw::view::ShowProgress(false); }});
+      {[&ui](bool busy) { ui.SetBusyCursor(busy); }, [&ui] { ui.ShowProgress(false); }});
   sw::view::QtSaveDialog cdlg(&sw::wine::ResolveDosPath);
   sw::view::QtSaveDialog cdlg2(&sw::wine::ResolveDosPath);
   sw::view::QtShell shell;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/linux/Errors.h"
-#include "platform/linux/WriteBehind.h"
+#include "platform/linux/WriteBack.h"
 
 namespace sw::linuxfs {
 

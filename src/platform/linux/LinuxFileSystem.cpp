@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 
 #include "platform/RunTimeError.h"
 #include "platform/common/NameRules.h"
@@ -37,6 +40,42 @@ void SyncDirectory(int dirFd, const std::string& path) {
   linuxfs::UniqueFd dir(openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.Valid()) return;
   if (fsync(dir.Get()) != 0 && errno != EINVAL) linuxfs::ThrowErrno(errno, path);
+}
+
+// The matches [begin, end) of one deleting thread, and what became of them.
+struct DeleteRun {
+  size_t begin;
+  size_t end;
+  bool deleted = false;
+  int error = 0;  // errno of the deletion that failed (at failedAt); the run stopped there
+  size_t failedAt = 0;
+};
+
+// With fewer matches than this, one thread deletes them all.
+constexpr size_t kSecondDeleterFrom = 512;
+
+// Deletes the files of the run; stops at the first failure, or when the other run failed.
+void DeleteMatches(int dirFd, const Listing& entries, DeleteRun& run, std::atomic<bool>& failed) {
+  for (size_t i = run.begin; i < run.end && !failed.load(std::memory_order_relaxed); ++i) {
+    const char* name = entries.CName(i);
+    const unsigned char type = linuxfs::EntryType(dirFd, name, entries.Type(i));
+    if (type == DT_DIR || type == DT_UNKNOWN) continue;
+    // Flags 0: a link goes as a link, and a directory is never removed.
+    if (unlinkat(dirFd, name, 0) != 0) {
+      // Gone already: it counts as deleted, as the user wanted it gone.
+      if (errno == ENOENT) {
+        run.deleted = true;
+        continue;
+      }
+      // Replaced by a directory since the listing: not a file to delete now.
+      if (errno == EISDIR) continue;
+      run.error = errno;
+      run.failedAt = i;
+      failed = true;
+      return;
+    }
+    run.deleted = true;
+  }
 }
 
 }  // namespace
@@ -88,25 +127,31 @@ bool LinuxFileSystem::DeleteFiles(const std::string& pattern) {
   // Every match is deleted alike; in inode order the file system reaches them fastest.
   matches.entries.SortByInode();
   const std::string_view dir = sw::SplitLast(pattern).dir;
-  bool deleted = false;
-  for (size_t i = 0; i < matches.entries.Size(); ++i) {
-    const char* name = matches.entries.CName(i);
-    const unsigned char type = linuxfs::EntryType(matches.dir.Get(), name, matches.entries.Type(i));
-    if (type == DT_DIR || type == DT_UNKNOWN) continue;
-    // Flags 0: a link goes as a link, and a directory is never removed.
-    if (unlinkat(matches.dir.Get(), name, 0) != 0) {
-      // Gone already: it counts as deleted, as the user wanted it gone. Replaced by a directory
-      // since the listing: not a file to delete now.
-      if (errno == ENOENT) {
-        deleted = true;
-        continue;
+  const size_t count = matches.entries.Size();
+  // A file's blocks are freed after its entry has left the directory, outside the directory's
+  // lock: a second thread on the other half of a full cache overlaps that work with the first's.
+  const size_t half = count >= kSecondDeleterFrom ? count / 2 : count;
+  DeleteRun runs[2] = {{0, half}, {half, count}};
+  std::atomic<bool> failed{false};
+  {
+    std::jthread second;
+    bool alone = half == count;
+    if (!alone) {
+      try {
+        second = std::jthread(
+            [&] { DeleteMatches(matches.dir.Get(), matches.entries, runs[1], failed); });
+      } catch (const std::system_error&) {
+        alone = true;  // no thread to be had: this one does both halves
       }
-      if (errno == EISDIR) continue;
-      linuxfs::ThrowErrno(errno, std::string(dir) + name);
     }
-    deleted = true;
+    DeleteMatches(matches.dir.Get(), matches.entries, runs[0], failed);
+    if (alone) DeleteMatches(matches.dir.Get(), matches.entries, runs[1], failed);
   }
-  return deleted;
+  for (const DeleteRun& run : runs) {
+    if (run.error != 0)
+      linuxfs::ThrowErrno(run.error, std::string(dir) + matches.entries.CName(run.failedAt));
+  }
+  return runs[0].deleted || runs[1].deleted;
 }
 
 void LinuxFileSystem::CopyFileTo(const std::string& source, const std::string& target) {

@@ -7,7 +7,7 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/linux/Errors.h"
-#include "platform/linux/WriteBehind.h"
+#include "platform/linux/WriteBack.h"
 
 namespace sw {
 

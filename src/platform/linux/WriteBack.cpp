@@ -1,4 +1,4 @@
-#include "platform/linux/WriteBehind.h"
+#include "platform/linux/WriteBack.h"
 
 #include <fcntl.h>
 
