@@ -44,8 +44,7 @@ void BM_CompareNames(benchmark::State& state) {
   const std::vector<std::string> names = Names();
   int sum = 0;
   for (auto _ : state) {
-    for (size_t i = 1; i < names.size(); ++i)
-      sum += sw::CompareNames(names[i - 1], names[i]);
+    for (size_t i = 1; i < names.size(); ++i) sum += sw::CompareNames(names[i - 1], names[i]);
   }
   benchmark::DoNotOptimize(sum);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * (names.size() - 1)));

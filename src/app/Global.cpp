@@ -3,8 +3,10 @@
 namespace sw::Global {
 
 void CenterForm(IForm& form, const IScreen& screen) {
-  const float left = (static_cast<float>(screen.Width()) - static_cast<float>(form.OuterWidth())) / 2.0f;
-  const float top = (static_cast<float>(screen.Height()) - static_cast<float>(form.OuterHeight())) / 2.0f;
+  const float left =
+      (static_cast<float>(screen.Width()) - static_cast<float>(form.OuterWidth())) / 2.0f;
+  const float top =
+      (static_cast<float>(screen.Height()) - static_cast<float>(form.OuterHeight())) / 2.0f;
   form.Move(left, top);
 }
 

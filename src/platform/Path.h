@@ -13,9 +13,8 @@ inline constexpr char kPathSep = '/';
 inline constexpr const char* kPathSeparators = "/";
 #endif
 
-// Joins the pieces of a fixed path tail ("Temporary Internet Files", "*.*") with the native separator.
-inline std::string JoinTail(const std::string& a, const std::string& b) {
-  return a + kPathSep + b;
-}
+// Joins the pieces of a fixed path tail ("Temporary Internet Files", "*.*") with the native
+// separator.
+inline std::string JoinTail(const std::string& a, const std::string& b) { return a + kPathSep + b; }
 
 }  // namespace sw

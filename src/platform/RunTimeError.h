@@ -28,7 +28,8 @@ inline constexpr long kPathNotFound = 76;
 inline constexpr long kCancel = 32755;
 }  // namespace err
 
-// A failure inside the program: a number, where it arose, and a description naming what was involved.
+// A failure inside the program: a number, where it arose, and a description naming what was
+// involved.
 class RunTimeError : public std::runtime_error {
  public:
   RunTimeError(long number, std::string source, std::string description)

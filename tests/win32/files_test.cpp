@@ -125,7 +125,7 @@ TEST(Win32Files, DeletesOnlyMatchingFilesDirectlyInTheFolder) {
   EXPECT_TRUE(tree.Exists("cache\\MyCookie"));
   EXPECT_TRUE(tree.Exists("cache\\Cookie dir\\Cookie.txt"));
   EXPECT_FALSE(fs.AnyFileMatches(tree.Path("cache\\Cookie*.*")));
-  EXPECT_TRUE(fs.PathExists(tree.Path("cache\\Cookie*.*")));  // the folder matches
+  EXPECT_TRUE(fs.PathExists(tree.Path("cache\\Cookie*.*")));    // the folder matches
   EXPECT_FALSE(fs.DeleteFiles(tree.Path("cache\\Cookie*.*")));  // nothing left to match
   ExpectFileError([&] { fs.DeleteFiles(tree.Path("none\\*.*")); }, 76, "Path not found",
                   tree.Path("none\\*.*"));

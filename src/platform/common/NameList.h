@@ -8,8 +8,8 @@
 
 namespace sw {
 
-// Names with their kind (a d_type value on Linux), kept back to back in one buffer (each NUL-terminated, so a name can be
-// passed to the *at calls as it is) and sorted into listing order.
+// Names with their kind (a d_type value on Linux), kept back to back in one buffer (each
+// NUL-terminated, so a name can be passed to the *at calls as it is) and sorted into listing order.
 class Listing {
  public:
   // `inode` is the entry's inode number as listed; it orders SortByInode only.

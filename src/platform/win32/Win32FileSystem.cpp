@@ -10,9 +10,9 @@
 #include "platform/win32/DirList.h"
 #include "platform/win32/SafeOpen.h"
 #include "platform/win32/TextFile.h"
-#include "platform/win32/WinErrors.h"
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/WinErrors.h"
 #include "platform/win32/WinPath.h"
 
 namespace sw {
@@ -87,15 +87,14 @@ std::string Win32FileSystem::ResolveFolder(const std::string& dir) {
   // another drive, say) is followed now, once, so that below it nothing is.
   const win32::WidePath wide = win32::ToWidePath(dir);
   if (wide.error != 0) return dir;
-  const win32::UniqueHandle handle(CreateFileW(wide.path.c_str(), 0,
-                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                               nullptr));
+  const win32::UniqueHandle handle(
+      CreateFileW(wide.path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!handle.Valid()) return dir;
   std::wstring final(win32::kMaxWidePath + 1, L'\0');
-  const DWORD length = GetFinalPathNameByHandleW(handle.Get(), final.data(),
-                                                 static_cast<DWORD>(final.size()),
-                                                 FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  const DWORD length =
+      GetFinalPathNameByHandleW(handle.Get(), final.data(), static_cast<DWORD>(final.size()),
+                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   if (length == 0 || length >= final.size()) return dir;
   final.resize(length);
   // The logic holds plain drive paths; the long form is added again at each call.

@@ -90,8 +90,7 @@ bool FakeFindApi::ToSystemTime(const FileTime& time, SystemTime& st) {
   return true;
 }
 
-FindData Entry(const std::string& name, std::uint32_t attributes,
-                      const std::string& shortName) {
+FindData Entry(const std::string& name, std::uint32_t attributes, const std::string& shortName) {
   FindData data;
   data.dwFileAttributes = attributes;
   data.cFileName = name;

@@ -47,7 +47,7 @@ class FakeFindApi : public IFindApi {
 
 // A directory entry with the given name, attributes and short name.
 FindData Entry(const std::string& name, std::uint32_t attributes = attr::kNormal,
-                      const std::string& shortName = "");
+               const std::string& shortName = "");
 
 // The FileTime of a moment given in UTC.
 FileTime UtcFileTime(int year, int month, int day, int hour, int minute, int second,

@@ -28,8 +28,8 @@ struct HostileCase {
   bool soundIe = true;
   // Built once for all buttons, directly below the root, and never changed by them (large parts).
   std::function<void(const TreeBuilder& root)> buildOnce = {};
-  // Checks of the case's own after a button ran (button name, root ending with '/', what was shown);
-  // returns what is wrong, empty when nothing.
+  // Checks of the case's own after a button ran (button name, root ending with '/', what was
+  // shown); returns what is wrong, empty when nothing.
   std::function<std::string(const std::string&, const std::string&, const std::string&)> verify =
       {};
   int timeoutSeconds = 30;
