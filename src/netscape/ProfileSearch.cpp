@@ -79,7 +79,7 @@ void WalkTree(IFindApi& find, IUi& ui, std::string strStartDir, const std::strin
       sub.append(N).push_back(kPathSep);
       if (blnCollectDirs) astrDirs->push_back(sub);
       WalkTree(find, ui, std::move(sub), strPattern, astrFiles, astrDirs, blnCollectDirs);
-    } else if (!blnCollectDirs) {
+    } else if (!blnCollectDirs && astrFiles != nullptr) {
       astrFiles->push_back(D + N);
     }
   }
