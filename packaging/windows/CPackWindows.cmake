@@ -6,7 +6,7 @@ set(CPACK_PACKAGE_VENDOR "Scrubwarden developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Removes the browsing traces of Internet Explorer and Netscape")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Scrubwarden)
-set(CPACK_PACKAGE_FILE_NAME Scrubwarden-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_FILE_NAME ${SCRUBWARDEN_WIN_PACKAGE_NAME})
 set(CPACK_STRIP_FILES ON)
 # The zip holds the program alone, at its top.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)

@@ -72,13 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DirCase{"SuggestedNameKept", "/c/Program Files/Go to the Netscape directory and click Save",
                 "/c/Program Files/"},
-        DirCase{"FileSystemRoot", "/Go to the Netscape directory and click Save", "/"},
         DirCase{"NameEqualToTheChosenDirectory", "/home/u/ns/ns", "/home/u/ns/"},
         DirCase{"NameEqualToADirectoryAbove", "/home/u/ns/home", "/home/u/ns/"},
 #ifdef _WIN32
+        // A drive's root, as the prompt returns it.
+        DirCase{"FileSystemRoot", "C:\\Go to the Netscape directory and click Save", "C:\\"},
         // Windows takes both separators.
         DirCase{"BackslashIsASeparator", "C:\\data\\a/b\\x", "C:\\data\\a/b\\"}),
 #else
+        DirCase{"FileSystemRoot", "/Go to the Netscape directory and click Save", "/"},
         DirCase{"BackslashIsPartOfAName", "/data/a\\b/x\\y", "/data/a\\b/"}),
 #endif
     [](const auto& info) { return std::string(info.param.name); });

@@ -213,11 +213,12 @@ TEST(IeCache, RefusedDeletionGoesToTheTopLevel) {
   TempTree tree;
   tree.File("win/Temporary Internet Files/abc.htm", "x");
   Rig h({.fs = &refusing});
-  h.cdlg2.outcomes.push_back(SaveIn(tree.Dir() + "win/"));
+  const std::string windows = tree.Dir() + "win" + kPathSep;
+  h.cdlg2.outcomes.push_back(SaveIn(windows));
 
   RunGuarded(h.ui, [&] { h.main.cmdKillIECache_Click(); });
 
-  const std::string pattern = tree.Dir() + "win/" + JoinTail("Temporary Internet Files", "*.*");
+  const std::string pattern = windows + JoinTail("Temporary Internet Files", "*.*");
   const std::vector<Event> expected = {
       kPrompt, Message("Run-time error '70':\n\nPermission denied: " + pattern, 16, "Scrubwarden")};
   EXPECT_EQ(h.Dialogs(), expected);
