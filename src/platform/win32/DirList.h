@@ -32,13 +32,16 @@ inline bool IsRealDirectory(DWORD attributes) {
 // The entries that a path or pattern stands for. The last component is a pattern when it holds a
 // wildcard (every matching entry of the directory, matched by the program's own rules, not by
 // Windows', so "*.*" and case behave as on every platform) and a lookup otherwise (the entry of
-// that name, as Windows finds it without regard to case; at most one). The directory looked into
-// is held open (as itself, never through a reparse point, and not to be renamed or deleted by
-// others) while it is read; a directory that is a reparse point holds nothing.
+// that name: the one spelt so, else the first equal to it without regard to case; at most one).
+// The directory looked into is opened by OpenFolder (component by component, never through a
+// reparse point) and held open (not to be renamed or deleted by others) while it is read and
+// until `folder` goes; a directory that is a reparse point holds nothing, one below a reparse
+// point gives 75.
 struct PathMatches {
   std::wstring dir;               // the directory part, wide, ending with '\'
   std::vector<DirEntry> entries;  // in listing order when sorted
   long error = 0;                 // else the run-time error number (76: the directory is missing)
+  UniqueHandle folder;            // the directory, when it was opened
 };
 // Raises 52, naming the path, for a path or stored name that does not convert; every other failure
 // is in `error`.
