@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <winioctl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -241,13 +242,17 @@ TEST_P(Win32Links, AFolderAboveTheEntrySwappedForOneIsNeverFollowed) {
       tree.File(std::string("outside\\sub\\") + name, "theirs");
     }
     tree.File("chosen\\x.js", "moving");
+    tree.File("outside\\sub\\theirs.txt", "theirs");
+    const std::string dir = tree.Path("chosen\\p\\sub\\");
+    // A search that held the folders above before the swap.
+    Win32FindApi before;
+    EXPECT_EQ(FindNames(before, dir + "*.*"), (Names{".", "..", "cookies.txt", "prefs.js"}));
     ASSERT_TRUE(MoveFileW(tree.LongPath(swapped).c_str(), tree.LongPath(swapped + ".was").c_str()));
     const HostLinkRemover remover{tree.LongPath(swapped)};
     if (auto why = MakeLink(GetParam(), tree.LongPath(swapped),
                             tree.LongPath(parent ? "outside\\sub" : "outside"))) {
       GTEST_SKIP() << *why;
     }
-    const std::string dir = tree.Path("chosen\\p\\sub\\");
     Win32FileSystem fs;
     const struct {
       std::string named;
@@ -276,6 +281,9 @@ TEST_P(Win32Links, AFolderAboveTheEntrySwappedForOneIsNeverFollowed) {
     EXPECT_FALSE(fs.PathExists(dir + "prefs.js"));
     Win32FindApi find;
     EXPECT_EQ(FindNames(find, dir + "*.*"), Names{});
+    // Its held folders are the ones it walked, never the link's target.
+    const Names held = FindNames(before, dir + "*.*");
+    EXPECT_EQ(std::count(held.begin(), held.end(), "theirs.txt"), 0);
 
     EXPECT_EQ(tree.Read("outside\\sub\\prefs.js"), "theirs");
     EXPECT_EQ(tree.Read("outside\\sub\\cookies.txt"), "theirs");

@@ -101,7 +101,7 @@ long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForM
 
 }  // namespace
 
-PathMatches MatchPath(const std::string& path, bool sorted) {
+PathMatches MatchPath(const std::string& path, bool sorted, FolderAnchors* anchors) {
   PathMatches matches;
   const PathParts parts = SplitLast(path);
   if (parts.last.empty()) {
@@ -126,7 +126,7 @@ PathMatches MatchPath(const std::string& path, bool sorted) {
   }
 
   OpenedFolder folder = OpenFolder(matches.dir, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE);
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, anchors);
   // A link is never looked into.
   if (folder.isLink) return matches;
   if (folder.error != 0) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/PathWalk.h"
 #include "platform/win32/UniqueHandle.h"
 
 namespace sw::win32 {
@@ -45,7 +46,9 @@ struct PathMatches {
 };
 // Raises 52, naming the path, for a path or stored name that does not convert; every other failure
 // is in `error`.
-PathMatches MatchPath(const std::string& path, bool sorted = true);
+// With `anchors`, the directory is opened from the deepest folder held there (see OpenFolder).
+PathMatches MatchPath(const std::string& path, bool sorted = true,
+                      FolderAnchors* anchors = nullptr);
 
 // Looks at one entry by its full wide path, never through a reparse point at its end: all its
 // attributes, times, size and short name (empty when it has none of its own). False when it is

@@ -25,6 +25,8 @@ constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // What a folder on the way is opened for: enough to open names below it and to read its
 // attributes.
 constexpr ACCESS_MASK kWalkAccess = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+// Folders a walk holds at most: a deep walk never holds many handles.
+constexpr size_t kMostAnchors = 32;
 
 // Length of the part of a \\?\ path that names the volume's root ("\\?\C:\",
 // "\\?\UNC\server\share\"); 0 when it has none.
@@ -101,7 +103,8 @@ OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access,
   return out;
 }
 
-OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share) {
+OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share,
+                        FolderAnchors* anchors) {
   OpenedFolder out;
   std::wstring path = dir;
   if (path.empty() || path.back() != L'\\') path.push_back(L'\\');
@@ -116,29 +119,60 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
     if (slash > at) parts.emplace_back(at, slash - at);
     at = slash + 1;
   }
-  const std::wstring root = path.substr(0, rootLength);
-  UniqueHandle current(CreateFileW(root.c_str(), parts.empty() ? access | kWalkAccess : kWalkAccess,
-                                   parts.empty() ? share : kShareAll, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!current.Valid()) {
-    out.error = NumberForError(GetLastError(), true);
-    return out;
+  auto upTo = [&](size_t i) { return path.substr(0, parts[i].first + parts[i].second); };
+
+  // The deepest held folder above `dir` to start from; those not above it are let go, as a
+  // depth-first walk leaves them.
+  size_t first = 0;
+  HANDLE from = nullptr;
+  if (anchors != nullptr) {
+    auto& held = anchors->held;
+    while (!held.empty()) {
+      const std::wstring& anchor = held.back().path;
+      const auto i = std::find_if(parts.begin(), parts.end(), [&](const auto& part) {
+        return part.first + part.second == anchor.size();
+      });
+      // Only a folder above the last component: the last is opened for what the caller wants.
+      if (i != parts.end() && i + 1 != parts.end() && path.compare(0, anchor.size(), anchor) == 0) {
+        first = static_cast<size_t>(i - parts.begin()) + 1;
+        from = held.back().handle.Get();
+        break;
+      }
+      held.pop_back();
+    }
   }
-  for (size_t i = 0; i < parts.size(); ++i) {
+  UniqueHandle current;
+  if (from == nullptr) {
+    const std::wstring root = path.substr(0, rootLength);
+    current.Reset(CreateFileW(root.c_str(), parts.empty() ? access | kWalkAccess : kWalkAccess,
+                              parts.empty() ? share : kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!current.Valid()) {
+      out.error = NumberForError(GetLastError(), true);
+      return out;
+    }
+    from = current.Get();
+  }
+  // Wine may resolve a name below a held folder by the folder's path: there each one is asked.
+  for (size_t i = 0; i < first; ++i) {
+    if (PathIsLinkUnderWine(upTo(i))) {
+      out.error = err::kPathFileAccessError;
+      return out;
+    }
+  }
+  for (size_t i = first; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     const std::wstring_view name(path.data() + parts[i].first, parts[i].second);
-    const std::wstring upToHere = path.substr(0, parts[i].first + parts[i].second);
-    OpenedEntry next = OpenBelow(current.Get(), name, last ? access | kWalkAccess : kWalkAccess,
+    OpenedEntry next = OpenBelow(from, name, last ? access | kWalkAccess : kWalkAccess,
                                  last ? share : kShareAll, FILE_OPEN, FILE_DIRECTORY_FILE);
     bool link = false;
     if (next.handle.Valid()) {
-      link = HandleIsLink(next.handle.Get()) || PathIsLinkUnderWine(upToHere);
+      link = HandleIsLink(next.handle.Get()) || PathIsLinkUnderWine(upTo(i));
     } else if (next.notAFolder) {
       // A link to a file is no folder either: said as a link, as it is.
-      const OpenedEntry what =
-          OpenBelow(current.Get(), name, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0);
+      const OpenedEntry what = OpenBelow(from, name, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0);
       link =
-          (what.handle.Valid() && HandleIsLink(what.handle.Get())) || PathIsLinkUnderWine(upToHere);
+          (what.handle.Valid() && HandleIsLink(what.handle.Get())) || PathIsLinkUnderWine(upTo(i));
       if (!link) {
         out.error = err::kPathNotFound;
         return out;
@@ -155,7 +189,19 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
       }
       return out;
     }
-    current = std::move(next.handle);
+    if (last) {
+      out.handle = std::move(next.handle);
+      return out;
+    }
+    if (anchors != nullptr) {
+      auto& held = anchors->held;
+      held.push_back({upTo(i), std::move(next.handle)});
+      if (held.size() > kMostAnchors) held.erase(held.begin());
+      from = held.back().handle.Get();
+    } else {
+      current = std::move(next.handle);
+      from = current.Get();
+    }
   }
   out.handle = std::move(current);
   return out;

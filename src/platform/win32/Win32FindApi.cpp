@@ -46,7 +46,7 @@ struct Win32FindApi::Search {
   }
 };
 
-Win32FindApi::Win32FindApi() = default;
+Win32FindApi::Win32FindApi() : anchors_(std::make_unique<win32::FolderAnchors>()) {}
 Win32FindApi::~Win32FindApi() = default;
 
 Win32FindApi::Search* Win32FindApi::Open(FindHandle handle) {
@@ -57,7 +57,7 @@ Win32FindApi::Search* Win32FindApi::Open(FindHandle handle) {
 }
 
 FindHandle Win32FindApi::FirstEntry(const std::string& fileName, FindData& findData) {
-  win32::PathMatches matches = win32::MatchPath(fileName);
+  win32::PathMatches matches = win32::MatchPath(fileName, true, anchors_.get());
   if (matches.error != 0 || matches.entries.empty()) return kInvalidFindHandle;
   auto search = std::make_unique<Search>();
   search->dir = std::move(matches.dir);
