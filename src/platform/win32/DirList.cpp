@@ -1,6 +1,7 @@
 #include "platform/win32/DirList.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,7 @@ DirEntry EntryFrom(const FILE_ID_BOTH_DIR_INFO& info, std::wstring name,
   entry.lastAccess = ToFiletime(info.LastAccessTime);
   entry.lastWrite = ToFiletime(info.LastWriteTime);
   entry.size = static_cast<std::uint64_t>(info.EndOfFile.QuadPart);
+  entry.shortName.assign(info.ShortName, info.ShortNameLength / sizeof(wchar_t));
   return entry;
 }
 
@@ -159,6 +161,53 @@ bool LookAt(const std::wstring& path, WIN32_FIND_DATAW& data) {
       FindFirstFileExW(path.c_str(), FindExInfoStandard, &data, FindExSearchNameMatch, nullptr, 0);
   if (find == INVALID_HANDLE_VALUE) return false;
   FindClose(find);
+  return true;
+}
+
+bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, FolderAnchors* anchors,
+                 WIN32_FIND_DATAW& data) {
+  constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const OpenedFolder folder = OpenFolder(dir, FILE_READ_ATTRIBUTES, kShareAll, anchors);
+  if (!folder.handle.Valid()) return false;
+  data = WIN32_FIND_DATAW{};
+  const size_t shortLength =
+      std::min(entry.shortName.size(), std::size(data.cAlternateFileName) - 1);
+  std::copy_n(entry.shortName.begin(), shortLength, data.cAlternateFileName);
+  const OpenedEntry opened =
+      OpenBelow(folder.handle.Get(), entry.wide, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0);
+  if (!opened.handle.Valid()) {
+    if (opened.error == ERROR_FILE_NOT_FOUND || opened.error == ERROR_PATH_NOT_FOUND) return false;
+    // Not to be opened even to read its attributes (a paging file, say): what the listing told.
+    data.dwFileAttributes = entry.attributes;
+    data.ftCreationTime = entry.creation;
+    data.ftLastAccessTime = entry.lastAccess;
+    data.ftLastWriteTime = entry.lastWrite;
+    data.nFileSizeHigh = static_cast<DWORD>(entry.size >> 32);
+    data.nFileSizeLow = static_cast<DWORD>(entry.size);
+    return true;
+  }
+  FILE_BASIC_INFO basic;
+  FILE_STANDARD_INFO standard;
+  if (!GetFileInformationByHandleEx(opened.handle.Get(), FileBasicInfo, &basic, sizeof basic) ||
+      !GetFileInformationByHandleEx(opened.handle.Get(), FileStandardInfo, &standard,
+                                    sizeof standard)) {
+    return false;
+  }
+  data.dwFileAttributes = basic.FileAttributes;
+  // Wine's handle on a host system's link is the target; its attributes by path tell.
+  if (UnderWine()) {
+    const DWORD byPath = GetFileAttributesW((dir + entry.wide).c_str());
+    if (byPath != INVALID_FILE_ATTRIBUTES) {
+      data.dwFileAttributes |= byPath & FILE_ATTRIBUTE_REPARSE_POINT;
+    }
+  }
+  data.ftCreationTime = ToFiletime(basic.CreationTime);
+  data.ftLastAccessTime = ToFiletime(basic.LastAccessTime);
+  data.ftLastWriteTime = ToFiletime(basic.LastWriteTime);
+  const auto size =
+      static_cast<std::uint64_t>(standard.Directory ? 0 : standard.EndOfFile.QuadPart);
+  data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  data.nFileSizeLow = static_cast<DWORD>(size);
   return true;
 }
 

@@ -21,6 +21,7 @@ struct DirEntry {
   FILETIME lastAccess{};
   FILETIME lastWrite{};
   std::uint64_t size = 0;
+  std::wstring shortName;  // as the listing gave it; empty when it has none
 };
 
 // A reparse point (junction, symbolic link, ...) stands for itself: it is a link, never the
@@ -54,5 +55,13 @@ PathMatches MatchPath(const std::string& path, bool sorted = true,
 // attributes, times, size and short name (empty when it has none of its own). False when it is
 // gone.
 bool LookAt(const std::wstring& path, WIN32_FIND_DATAW& data);
+
+// Looks again at the entry of the directory `dir` that a listing gave, through a handle of its
+// own opened below the directory's (OpenFolder, from `anchors`), never through a reparse point:
+// its attributes, times and size now, and the short name the listing gave. An entry that may not
+// be opened even for that keeps what the listing told. False when it or a folder above it is
+// gone, or the walk meets a reparse point.
+bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, FolderAnchors* anchors,
+                 WIN32_FIND_DATAW& data);
 
 }  // namespace sw::win32

@@ -79,15 +79,16 @@ bool Win32FindApi::EntryDetails(FindHandle handle, FindData& findData) {
   const Search* search = Open(handle);
   if (search == nullptr || search->next == 0) return false;
   const win32::DirEntry& entry = search->entries[search->next - 1];
-  // "." and ".." are the directory searched and its parent, looked at by their own names.
-  std::wstring path = search->dir + entry.wide;
-  if (entry.name == ".") {
-    path = WithoutSeparator(search->dir);
-  } else if (entry.name == "..") {
-    path = WithoutSeparator(win32::DirectoryOf(WithoutSeparator(search->dir)));
-  }
   WIN32_FIND_DATAW data;
-  if (!win32::LookAt(path, data)) return false;
+  if (entry.name == "." || entry.name == "..") {
+    // The directory searched and its parent, looked at by their own names (what is read of them
+    // is all that is done with them).
+    const std::wstring dir = WithoutSeparator(search->dir);
+    const std::wstring path = entry.name == "." ? dir : WithoutSeparator(win32::DirectoryOf(dir));
+    if (!win32::LookAt(path, data)) return false;
+  } else if (!win32::LookAtBelow(search->dir, entry, anchors_.get(), data)) {
+    return false;
+  }
   findData.dwFileAttributes = Reported(data.dwFileAttributes);
   findData.ftCreationTime = FromFiletime(data.ftCreationTime);
   findData.ftLastAccessTime = FromFiletime(data.ftLastAccessTime);
