@@ -293,6 +293,28 @@ TEST_P(Win32Links, AFolderAboveTheEntrySwappedForOneIsNeverFollowed) {
   }
 }
 
+// The folder the user chose may be a link (its own path is resolved once); below it every call
+// works as in any folder.
+TEST_P(Win32Links, AChosenFolderThatIsOneIsResolvedOnce) {
+  if (GetParam() == Kind::FileSymlink) GTEST_SKIP() << "a folder's case";
+  WinScratch tree;
+  tree.Mkdir("real");
+  tree.Mkdir("real\\sub");
+  tree.File("real\\sub\\prefs.js", "ours");
+  const HostLinkRemover remover{tree.LongPath("chosen")};
+  if (auto why = MakeLink(GetParam(), tree.LongPath("chosen"), tree.LongPath("real"))) {
+    GTEST_SKIP() << *why;
+  }
+  Win32FileSystem fs;
+  const std::string dir = fs.ResolveFolder(tree.Path("chosen\\"));
+  EXPECT_TRUE(fs.PathExists(dir + "sub\\prefs.js")) << dir;
+  fs.OpenTextFile(dir + "sub\\prefs.js", OpenMode::Input, 1);
+  EXPECT_EQ(fs.ReadTextLine(1), "ours");
+  fs.CloseTextFile(1);
+  Win32FindApi find;
+  EXPECT_EQ(FindNames(find, dir + "sub\\*.*"), (Names{".", "..", "prefs.js"}));
+}
+
 std::string CaseName(const testing::TestParamInfo<Kind>& info) {
   static const char* const kNames[] = {"Junction", "FolderSymlink", "FileSymlink", "UnixSymlink"};
   return kNames[static_cast<int>(info.param)];
