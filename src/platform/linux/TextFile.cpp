@@ -129,9 +129,10 @@ void LinuxFileSystem::TextFile::WriteLine(std::string_view text) {
 
 void LinuxFileSystem::TextFile::Close() {
   if (mode_ == OpenMode::Output) {
+    // Written out in the background from here; RenameFile waits for the disk before the file
+    // takes the name it is written for.
     try {
       Flush();
-      if (fsync(fd_.Get()) != 0) linuxfs::ThrowErrno(errno, path_);
     } catch (...) {
       fd_.Reset();
       throw;
