@@ -14,13 +14,17 @@ namespace sw::bench {
 struct Options {
   size_t rounds = 7;
   size_t dirs = 100000;
+  size_t scaleDirs = 400000;  // the tree that memory and directory reads are judged on
   size_t profiles = 20;
   size_t filesPerLeaf = 3;
   size_t prefsMb = 200;
   size_t smallPrefsMb = 20;
   size_t hugePrefsMb = 1024;      // rewritten once, for its peak memory
   size_t historyLines = 1000000;  // in the large file; the small one has its share
-  size_t cacheFiles = 100000;
+  // About 300 MB of a browser cache's mix a fixture, three fixtures a round: the deletions are the
+  // file system's work more than the program's, and fewer, larger rounds only cost time.
+  size_t cacheFiles = 30000;
+  size_t cacheRounds = 5;
   size_t cacheFileBytes = 0;   // 0: a browser cache's mix of sizes
   std::string tmp;             // where the fixtures go
   std::set<std::string> only;  // "search", "rewrite", "cache", "window"; empty: all
@@ -28,6 +32,14 @@ struct Options {
 
 // The rows of each comparison; `work` is an empty directory of their own.
 std::vector<Row> SearchRows(const Options& options, const std::string& work);
+// Peak memory and directory reads of the search over a tree of options.scaleDirs directories.
+std::vector<Row> ScaleRows(const Options& options, const std::string& work);
+
+// The search for "prefs.js" below `root`, in this process: "" when it found `profiles` files.
+std::string SearchOnce(const std::string& root, size_t profiles);
+// `scrubwarden_bench --search-once ROOT PROFILES`: SearchOnce in a process of its own, so that
+// what it asks of the system can be traced. Exits 0 when it found them.
+int SearchOnceMain(int argc, char** argv);
 std::vector<Row> RewriteRows(const Options& options, const std::string& work);
 std::vector<Row> CacheRows(const Options& options, const std::string& work);
 // "Kill Netscape History" in the real program's window, in its own X server.

@@ -64,8 +64,9 @@ std::vector<Row> CacheRows(const Options& o, const std::string& work) {
     for (const std::string& home : {ours, find, bleach}) RemoveTree(home);
     SyncFileSystem(work);
   };
-  PairedRounds(o.rounds, {{&oursSide, runOurs}, {&findSide, runFind}, {&bleachSide, runBleach}},
-               prepare, finish);
+  PairedRounds(o.cacheRounds,
+               {{&oursSide, runOurs}, {&findSide, runFind}, {&bleachSide, runBleach}}, prepare,
+               finish);
 
   const std::string work1 =
       "the Netscape cache step (`cmdKillNSCache_Click`) over one profile whose "

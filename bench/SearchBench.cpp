@@ -88,6 +88,14 @@ std::vector<Row> ChainRows(const Options& o, const std::string& work) {
 
 }  // namespace
 
+std::string SearchOnce(const std::string& root, size_t profiles) {
+  BenchRig rig(root + "/");
+  MainTestAccess::NetscapeDir(rig.main) = root + "/";
+  MainTestAccess::FindProfileFiles(rig.main, "prefs.js");
+  const size_t found = rig.main.NoneFound() ? 0 : rig.main.FoundFiles().size();
+  return found == profiles ? std::string() : Mismatch("FindProfileFiles", found, profiles);
+}
+
 std::vector<Row> SearchRows(const Options& o, const std::string& work) {
   const std::string root = work + "/tree";
   MakeDirs(root);
@@ -97,15 +105,7 @@ std::vector<Row> SearchRows(const Options& o, const std::string& work) {
 
   Side ours{"Scrubwarden", {}}, find{"`find ROOT -iname prefs.js`", {}},
       fd{"`fdfind -u -g prefs.js ROOT` (both cores)", {}};
-  const Run runOurs = [&] {
-    return InChild([&] {
-      BenchRig rig(root + "/");
-      MainTestAccess::NetscapeDir(rig.main) = root + "/";
-      MainTestAccess::FindProfileFiles(rig.main, "prefs.js");
-      const size_t found = rig.main.NoneFound() ? 0 : rig.main.FoundFiles().size();
-      return found == o.profiles ? std::string() : Mismatch("FindProfileFiles", found, o.profiles);
-    });
-  };
+  const Run runOurs = [&] { return InChild([&] { return SearchOnce(root, o.profiles); }); };
   auto tool = [&](std::vector<std::string> argv) -> Run {
     return [&o, argv] {
       size_t lines = 0;
@@ -127,15 +127,11 @@ std::vector<Row> SearchRows(const Options& o, const std::string& work) {
   const std::string work1 = "`FindProfileFiles` for \"prefs.js\" below " + std::to_string(made) +
                             " directories holding " + std::to_string(o.profiles) +
                             " profiles, caches warm";
-  std::vector<Row> rows = {
-      Row{work1, ours, find, Target::kRatioAtMost, 0.6},
-      Row{"the same search", ours, fd, Target::kRatioAtMost, 1.5},
-      Row{"peak memory of the search at " + std::to_string(made) + " directories",
-          ours,
-          {},
-          Target::kPeakAtMost,
-          64}};
+  std::vector<Row> rows = {Row{work1, ours, find, Target::kRatioAtMost, 0.6},
+                           Row{"the same search", ours, fd, Target::kRatioAtMost, 1.2}};
   for (Row& row : ChainRows(o, work)) rows.push_back(std::move(row));
+  RemoveTree(root);
+  for (Row& row : ScaleRows(o, work)) rows.push_back(std::move(row));
   return rows;
 }
 

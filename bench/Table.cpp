@@ -51,6 +51,13 @@ Verdict Judge(const Row& row) {
       std::snprintf(target, sizeof target, "at most %.0f MB", row.limit);
       return {measured, target, a > 0 && a <= row.limit};
     }
+    case Target::kEachReadOnce: {
+      const ReadCount& c = row.reads;
+      std::snprintf(measured, sizeof measured, "%zu reads of %zu directories", c.reads, c.distinct);
+      std::snprintf(target, sizeof target, "each of %zu once", c.directories);
+      return {measured, target,
+              c.directories > 0 && c.reads == c.directories && c.distinct == c.directories};
+    }
     case Target::kNone:
       std::snprintf(measured, sizeof measured, "%.2f", theirs > 0 ? ours / theirs : 0);
       return {measured, "none", true};
@@ -79,22 +86,23 @@ std::string Side::FirstError() const {
   return "";
 }
 
-bool PrintTable(const std::vector<Row>& rows, size_t rounds, long baselineKb) {
+bool PrintTable(const std::vector<Row>& rows, long baselineKb) {
   std::printf(
-      "\nMedians of %zu paired rounds (sides alternating); peak = highest ru_maxrss of any\n"
-      "round. An in-process run starts from the benchmark's own %.1f MB (inherited at the\n"
-      "fork).\n\n",
-      rounds, Mb(baselineKb));
+      "\nMedians of paired rounds (sides alternating, as many rounds as the row says); peak =\n"
+      "highest ru_maxrss of any round. An in-process run starts from the benchmark's own\n"
+      "%.1f MB (inherited at the fork).\n\n",
+      Mb(baselineKb));
   std::printf(
-      "| work | Scrubwarden | compared with | theirs | peak MB ours / theirs | measured | "
-      "target | result |\n|---|---|---|---|---|---|---|---|\n");
+      "| work | rounds | Scrubwarden | compared with | theirs | peak MB ours / theirs | measured | "
+      "target | result |\n|---|---|---|---|---|---|---|---|---|\n");
   bool all = true;
   for (const Row& row : rows) {
     const bool timed = row.target == Target::kRatioAtMost || row.target == Target::kFasterBy ||
                        row.target == Target::kNone;
     Verdict v = Judge(row);
     std::string error = row.ours.FirstError();
-    if (error.empty() && row.target != Target::kPeakAtMost) error = row.theirs.FirstError();
+    const bool alone = row.target == Target::kPeakAtMost || row.target == Target::kEachReadOnce;
+    if (error.empty() && !alone) error = row.theirs.FirstError();
     if (!error.empty()) v.pass = false;
     all = all && v.pass;
     char oursText[32] = "", theirsText[32] = "", peaks[48];
@@ -102,14 +110,17 @@ bool PrintTable(const std::vector<Row>& rows, size_t rounds, long baselineKb) {
       std::snprintf(oursText, sizeof oursText, "%.3f s", row.ours.MedianSeconds());
       std::snprintf(theirsText, sizeof theirsText, "%.3f s", row.theirs.MedianSeconds());
     }
-    if (row.target == Target::kPeakAtMost) {
+    if (row.target == Target::kEachReadOnce) {
+      peaks[0] = '\0';  // the tracer's memory, not the search's
+    } else if (alone) {
       std::snprintf(peaks, sizeof peaks, "%.1f", Mb(row.ours.PeakKb()));
     } else {
       std::snprintf(peaks, sizeof peaks, "%.1f / %.1f", Mb(row.ours.PeakKb()),
                     Mb(row.theirs.PeakKb()));
     }
-    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", row.work.c_str(), oursText,
-                row.theirs.name.c_str(), theirsText, peaks, v.measured.c_str(), v.target.c_str(),
+    std::printf("| %s | %zu | %s | %s | %s | %s | %s | %s | %s |\n", row.work.c_str(),
+                row.ours.samples.size(), oursText, row.theirs.name.c_str(), theirsText, peaks,
+                v.measured.c_str(), v.target.c_str(),
                 row.target == Target::kNone && error.empty() ? "-"
                 : v.pass                                     ? "PASS"
                          : ("FAIL" + (error.empty() ? "" : ": " + error)).c_str());

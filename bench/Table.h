@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Measure.h"
@@ -22,18 +23,36 @@ enum class Target {
   kFasterBy,        // theirs / ours at least the limit
   kSamePeakWithin,  // the two peaks differ by at most the limit (a fraction of the smaller)
   kPeakAtMost,      // our peak at most the limit in MB
+  kEachReadOnce,    // every directory of the tree read exactly once (Row::reads)
   kNone,            // shown beside the others for comparison, not judged
 };
 
+// How often a search read directories: every time a directory was opened and read, and how many
+// different directories that was, against the directories of the tree.
+struct ReadCount {
+  size_t reads = 0;
+  size_t distinct = 0;
+  size_t directories = 0;
+};
+
 struct Row {
+  Row(std::string w, Side o, Side t, Target tg, double l, ReadCount r = {})
+      : work(std::move(w)),
+        ours(std::move(o)),
+        theirs(std::move(t)),
+        target(tg),
+        limit(l),
+        reads(r) {}
+
   std::string work;
   Side ours;
-  Side theirs;  // unused for kPeakAtMost
+  Side theirs;  // unused for kPeakAtMost and kEachReadOnce
   Target target;
   double limit;
+  ReadCount reads;  // for kEachReadOnce
 };
 
 // Prints the rows as a table with a verdict each; true when every target is met.
-bool PrintTable(const std::vector<Row>& rows, size_t rounds, long baselineKb);
+bool PrintTable(const std::vector<Row>& rows, long baselineKb);
 
 }  // namespace sw::bench

@@ -23,9 +23,11 @@ void Usage() {
   std::fprintf(
       stderr,
       "usage: scrubwarden_bench [--rounds N] [--only search,rewrite,cache,window] [--tmp DIR]\n"
-      "         [--dirs N] [--profiles N] [--files-per-leaf N] [--prefs-mb N]\n"
+      "         [--dirs N] [--scale-dirs N (0: none)] [--profiles N] [--files-per-leaf N] "
+      "[--prefs-mb N]\n"
       "         [--small-prefs-mb N] [--huge-prefs-mb N] [--history-lines N]\n"
-      "         [--cache-files N] [--cache-file-bytes N (0: a browser cache's mix)]\n"
+      "         [--cache-files N] [--cache-rounds N] [--cache-file-bytes N (0: a browser cache's "
+      "mix)]\n"
       "Builds its fixtures in a new directory below --tmp (default $TMPDIR, else /tmp)\n"
       "and removes them at the end. The defaults are the sizes the targets are set for.\n");
   std::exit(2);
@@ -48,6 +50,7 @@ Options Parse(int argc, char** argv) {
   const std::pair<const char*, size_t*> numbers[] = {
       {"--rounds", &o.rounds},
       {"--dirs", &o.dirs},
+      {"--scale-dirs", &o.scaleDirs},
       {"--profiles", &o.profiles},
       {"--files-per-leaf", &o.filesPerLeaf},
       {"--prefs-mb", &o.prefsMb},
@@ -55,6 +58,7 @@ Options Parse(int argc, char** argv) {
       {"--huge-prefs-mb", &o.hugePrefsMb},
       {"--history-lines", &o.historyLines},
       {"--cache-files", &o.cacheFiles},
+      {"--cache-rounds", &o.cacheRounds},
       {"--cache-file-bytes", &o.cacheFileBytes},
   };
   for (int i = 1; i < argc; i += 2) {
@@ -74,8 +78,8 @@ Options Parse(int argc, char** argv) {
       if (end == value || *end != '\0') Usage();
     }
   }
-  if (o.rounds == 0 || o.profiles == 0 || o.prefsMb == 0 || o.smallPrefsMb == 0 ||
-      o.hugePrefsMb == 0)
+  if (o.rounds == 0 || o.cacheRounds == 0 || o.profiles == 0 || o.prefsMb == 0 ||
+      o.smallPrefsMb == 0 || o.hugePrefsMb == 0)
     Usage();
   return o;
 }
@@ -83,6 +87,9 @@ Options Parse(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--search-once") == 0) {
+    return sw::bench::SearchOnceMain(argc, argv);
+  }
   const Options o = Parse(argc, argv);
   std::string work = o.tmp + "/scrubwarden-bench-XXXXXX";
   if (mkdtemp(work.data()) == nullptr) {
@@ -106,7 +113,7 @@ int main(int argc, char** argv) {
       rows.insert(rows.end(), more.begin(), more.end());
       sw::bench::RemoveTree(dir);
     }
-    status = sw::bench::PrintTable(rows, o.rounds, baseline) ? 0 : 1;
+    status = sw::bench::PrintTable(rows, baseline) ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "scrubwarden_bench: %s\n", e.what());
     status = 2;

@@ -6,12 +6,17 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build-bench}
 "$top/scripts/deps.sh"
-# Only the benchmark drives the window through XTest.
-if ! dpkg-query -W -f='${db:Status-Status}' libxtst-dev 2>/dev/null | grep -qx installed; then
+# Only the benchmark drives the window through XTest and counts the search's reads with strace.
+missing=""
+for pkg in libxtst-dev strace; do
+  dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null | grep -qx installed || missing="$missing $pkg"
+done
+if [ -n "$missing" ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends libxtst-dev
+  # shellcheck disable=SC2086
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 fi
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCRUBWARDEN_BENCH=ON \
   -DBUILD_TESTING=OFF >/dev/null

@@ -32,13 +32,15 @@ class IFileSystem {
   virtual bool DeleteFiles(const std::string& pattern) = 0;
   // The target becomes a byte-for-byte copy of the source, on disk when the call returns.
   virtual void CopyFileTo(const std::string& source, const std::string& target) = 0;
-  // The file at oldPath bears newPath afterwards; an existing newPath is replaced atomically.
+  // The file at oldPath bears newPath afterwards; an existing newPath is replaced atomically. The
+  // file's content is on disk before it takes the new name.
   virtual void RenameFile(const std::string& oldPath, const std::string& newPath) = 0;
 
   // Sequential text files under a small file number. Input reads from the first line; Output
   // creates the file or empties an existing one. Lines end at CR LF, LF or a lone CR and come back
-  // byte for byte without their end; every written line gets CR LF. Closing an output file puts
-  // everything written on disk. A non-regular file (FIFO, device, socket) is refused.
+  // byte for byte without their end; every written line gets CR LF. Closing an output file hands
+  // everything written to the system (RenameFile then waits for the disk). A non-regular file
+  // (FIFO, device, socket) is refused.
   virtual void OpenTextFile(const std::string& path, OpenMode mode, int fileNumber) = 0;
   virtual std::string ReadTextLine(int fileNumber) = 0;
   virtual void WriteTextLine(int fileNumber, const std::string& text) = 0;

@@ -6,7 +6,9 @@
 #include <windows.h>
 #include <winioctl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -221,6 +223,96 @@ TEST_P(Win32Links, ACacheThatIsOneHoldsNothing) {
   EXPECT_FALSE(fs.AnyFileMatches(tree.Path("profile\\Cache\\*.*")));
   EXPECT_FALSE(fs.DeleteFiles(tree.Path("profile\\Cache\\*.*")));
   EXPECT_EQ(tree.Read("elsewhere\\keep.txt"), "not ours");
+}
+
+// A folder between the chosen folder and the file, swapped for a link after the search: each
+// file call refuses with 75 naming its path, a listing below the link does too (the link itself
+// as the listed folder holds nothing), and the folder the link leads to stays as it was.
+TEST_P(Win32Links, AFolderAboveTheEntrySwappedForOneIsNeverFollowed) {
+  if (GetParam() == Kind::FileSymlink) GTEST_SKIP() << "a folder's case";
+  for (const std::string swapped : {"chosen\\p", "chosen\\p\\sub"}) {
+    SCOPED_TRACE(swapped);
+    const bool parent = swapped == "chosen\\p\\sub";
+    WinScratch tree;
+    for (const char* dir : {"chosen", "chosen\\p", "chosen\\p\\sub", "outside", "outside\\sub"}) {
+      tree.Mkdir(dir);
+    }
+    for (const char* name : {"prefs.js", "cookies.txt"}) {
+      tree.File(std::string("chosen\\p\\sub\\") + name, "ours");
+      tree.File(std::string("outside\\sub\\") + name, "theirs");
+    }
+    tree.File("chosen\\x.js", "moving");
+    tree.File("outside\\sub\\theirs.txt", "theirs");
+    const std::string dir = tree.Path("chosen\\p\\sub\\");
+    // A search that held the folders above before the swap.
+    Win32FindApi before;
+    EXPECT_EQ(FindNames(before, dir + "*.*"), (Names{".", "..", "cookies.txt", "prefs.js"}));
+    ASSERT_TRUE(MoveFileW(tree.LongPath(swapped).c_str(), tree.LongPath(swapped + ".was").c_str()));
+    const HostLinkRemover remover{tree.LongPath(swapped)};
+    if (auto why = MakeLink(GetParam(), tree.LongPath(swapped),
+                            tree.LongPath(parent ? "outside\\sub" : "outside"))) {
+      GTEST_SKIP() << *why;
+    }
+    Win32FileSystem fs;
+    const struct {
+      std::string named;
+      std::function<void()> call;
+    } calls[] = {
+        {dir + "prefs.js", [&] { fs.OpenTextFile(dir + "prefs.js", OpenMode::Input, 1); }},
+        {dir + "prefs.js", [&] { fs.OpenTextFile(dir + "prefs.js", OpenMode::Output, 1); }},
+        {dir + "PREFS.NEW", [&] { fs.OpenTextFile(dir + "PREFS.NEW", OpenMode::Output, 1); }},
+        {dir + "prefs.js", [&] { fs.CopyFileTo(dir + "prefs.js", dir + "PREFS.BAK"); }},
+        {dir + "PREFS.BAK", [&] { fs.CopyFileTo(tree.Path("chosen\\x.js"), dir + "PREFS.BAK"); }},
+        {dir + "prefs.js", [&] { fs.RenameFile(dir + "prefs.js", dir + "PREFS.BAK"); }},
+        {dir + "prefs.js", [&] { fs.RenameFile(tree.Path("chosen\\x.js"), dir + "prefs.js"); }},
+    };
+    for (const auto& c : calls) {
+      ExpectFileError(c.call, 75, "Path/File access error", c.named);
+    }
+    // The listed folder: a link there holds nothing; a link above it refuses.
+    for (const std::string& pattern : {dir + "*.*", dir + "cookies.txt"}) {
+      if (parent) {
+        EXPECT_FALSE(fs.DeleteFiles(pattern));
+      } else {
+        ExpectFileError([&] { fs.DeleteFiles(pattern); }, 75, "Path/File access error", pattern);
+      }
+      EXPECT_FALSE(fs.AnyFileMatches(pattern));
+    }
+    EXPECT_FALSE(fs.PathExists(dir + "prefs.js"));
+    Win32FindApi find;
+    EXPECT_EQ(FindNames(find, dir + "*.*"), Names{});
+    // Its held folders are the ones it walked, never the link's target.
+    const Names held = FindNames(before, dir + "*.*");
+    EXPECT_EQ(std::count(held.begin(), held.end(), "theirs.txt"), 0);
+
+    EXPECT_EQ(tree.Read("outside\\sub\\prefs.js"), "theirs");
+    EXPECT_EQ(tree.Read("outside\\sub\\cookies.txt"), "theirs");
+    EXPECT_FALSE(tree.Exists("outside\\sub\\PREFS.BAK"));
+    EXPECT_FALSE(tree.Exists("outside\\sub\\PREFS.NEW"));
+    EXPECT_EQ(tree.Read("chosen\\x.js"), "moving");
+  }
+}
+
+// The folder the user chose may be a link (its own path is resolved once); below it every call
+// works as in any folder.
+TEST_P(Win32Links, AChosenFolderThatIsOneIsResolvedOnce) {
+  if (GetParam() == Kind::FileSymlink) GTEST_SKIP() << "a folder's case";
+  WinScratch tree;
+  tree.Mkdir("real");
+  tree.Mkdir("real\\sub");
+  tree.File("real\\sub\\prefs.js", "ours");
+  const HostLinkRemover remover{tree.LongPath("chosen")};
+  if (auto why = MakeLink(GetParam(), tree.LongPath("chosen"), tree.LongPath("real"))) {
+    GTEST_SKIP() << *why;
+  }
+  Win32FileSystem fs;
+  const std::string dir = fs.ResolveFolder(tree.Path("chosen\\"));
+  EXPECT_TRUE(fs.PathExists(dir + "sub\\prefs.js")) << dir;
+  fs.OpenTextFile(dir + "sub\\prefs.js", OpenMode::Input, 1);
+  EXPECT_EQ(fs.ReadTextLine(1), "ours");
+  fs.CloseTextFile(1);
+  Win32FindApi find;
+  EXPECT_EQ(FindNames(find, dir + "sub\\*.*"), (Names{".", "..", "prefs.js"}));
 }
 
 std::string CaseName(const testing::TestParamInfo<Kind>& info) {

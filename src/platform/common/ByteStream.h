@@ -16,10 +16,9 @@ class IByteStream {
   virtual size_t Read(char* data, size_t size) = 0;
   // Appends all `size` bytes of `data`.
   virtual void Write(const char* data, size_t size) = 0;
-  // Everything written so far is on disk when this returns.
-  virtual void Commit() = 0;
-  // Releases the file; a failure the system reports at this point raises (what was written may
-  // be lost). The file is released even then.
+  // Releases the file, with everything written handed to the system; a platform whose
+  // IFileSystem::RenameFile does not itself wait for the disk waits for it here. A failure raises
+  // (what was written may be lost); the file is released even then.
   virtual void Close() = 0;
 };
 

@@ -105,7 +105,6 @@ void TextFile::Close() {
   if (mode_ == OpenMode::Output) {
     try {
       Flush();
-      stream_->Commit();
       stream_->Close();
     } catch (...) {
       stream_.reset();

@@ -18,7 +18,7 @@ inline constexpr size_t kTextBufferSize = size_t{1} << 20;
 class TextFile {
  public:
   TextFile(std::unique_ptr<IByteStream> stream, std::string path, OpenMode mode);
-  ~TextFile();  // an output file still open gets what was written, without a commit to disk
+  ~TextFile();  // an output file still open gets what was written, reporting nothing
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
@@ -31,8 +31,8 @@ class TextFile {
   std::string ReadLine();
   // Output: appends the text and CR LF.
   void WriteLine(std::string_view text);
-  // Closes; an output file is written out and committed to disk first, and a failure to close it
-  // raises. The file is released even when this raises.
+  // Closes; an output file is written out and closed by its stream (which says when it reaches
+  // the disk), and a failure raises. The file is released even when this raises.
   void Close();
 
  private:

@@ -35,10 +35,6 @@ void FdStream::Write(const char* data, size_t size) {
   written_ += static_cast<off_t>(total);
 }
 
-void FdStream::Commit() {
-  if (fsync(fd_.Get()) != 0) ThrowErrno(errno, path_);
-}
-
 void FdStream::Close() {
   if (fd_.Close() != 0) ThrowErrno(errno, path_);
 }

@@ -19,6 +19,7 @@
 #include "platform/linux/Ownership.h"
 #include "platform/linux/PathWalk.h"
 #include "platform/linux/SafeOpen.h"
+#include "platform/linux/WriteBack.h"
 
 namespace sw {
 
@@ -179,26 +180,44 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   // takes the new spelling.
   if (sameDir && to.exists && to.name == from.name) to.name.assign(sw::SplitLast(newPath).last);
   // A file replaced by the rename keeps its owner, group and permission bits: a private prefs.js
-  // must not come back readable by everyone, nor, rewritten by root, owned by root.
+  // must not come back readable by everyone, nor, rewritten by root, owned by root. A link does
+  // not replace one.
   struct stat replaced;
-  if (to.exists && fstatat(to.dir.Get(), to.name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISREG(replaced.st_mode)) {
-    const linuxfs::UniqueFd moving(
-        openat(from.dir.Get(), from.name.c_str(),
-               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const bool replacesFile =
+      to.exists && fstatat(to.dir.Get(), to.name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(replaced.st_mode);
+  if (S_ISLNK(from.st.st_mode) && replacesFile) linuxfs::ThrowErrno(ELOOP, oldPath);
+  linuxfs::UniqueFd moving;
+  if (S_ISREG(from.st.st_mode)) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    moving.Reset(openat(from.dir.Get(), from.name.c_str(), O_RDONLY | kFlags));
+    if (!moving.Valid() && errno == EACCES)
+      moving.Reset(openat(from.dir.Get(), from.name.c_str(), O_WRONLY | kFlags));
     struct stat movingStat;
     if (!moving.Valid() || fstat(moving.Get(), &movingStat) != 0)
       linuxfs::ThrowErrno(errno, oldPath);
+    // The new content is on disk before it takes the name: a crash never leaves the name on a
+    // file whose blocks were not written yet.
     if (S_ISREG(movingStat.st_mode)) {
-      if (const int error = linuxfs::KeepOwnerAndMode(moving.Get(), replaced); error != 0) {
-        linuxfs::ThrowErrno(error, oldPath);
+      if (fsync(moving.Get()) != 0) linuxfs::ThrowErrno(errno, oldPath);
+      if (replacesFile) {
+        if (const int error = linuxfs::KeepOwnerAndMode(moving.Get(), replaced); error != 0) {
+          linuxfs::ThrowErrno(error, oldPath);
+        }
       }
     }
   }
+  // A large replaced file is held open across the rename, so that its blocks are freed in the
+  // background rather than while the user waits.
+  constexpr off_t kFreeInBackgroundFrom = off_t{64} << 20;
+  linuxfs::UniqueFd old;
+  if (replacesFile && replaced.st_size >= kFreeInBackgroundFrom)
+    old.Reset(openat(to.dir.Get(), to.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   if (renameat(from.dir.Get(), from.name.c_str(), to.dir.Get(), to.name.c_str()) != 0) {
     const int error = errno;
     linuxfs::ThrowErrno(error, error == ENOENT ? oldPath : newPath);
   }
+  linuxfs::CloseInBackground(std::move(old));
   SyncDirectory(to.dir.Get(), newPath);
   if (!sameDir) SyncDirectory(from.dir.Get(), oldPath);
 }

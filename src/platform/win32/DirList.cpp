@@ -1,9 +1,13 @@
 #include "platform/win32/DirList.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <optional>
 
 #include "platform/common/ErrorTexts.h"
 #include "platform/common/NameRules.h"
+#include "platform/win32/PathWalk.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinErrors.h"
 #include "platform/win32/WinPath.h"
@@ -18,79 +22,88 @@ bool HasDosWildcards(std::wstring_view name) {
   return name.find_first_of(L"*?<>\"") != std::wstring_view::npos;
 }
 
-// Opens the directory itself, never what a reparse point there leads to. Others may read and
-// write in it but not rename or delete it while the handle is open.
-UniqueHandle OpenDirectory(const std::wstring& dir) {
-  std::wstring path = dir;
-  // "\\?\C:\" is the volume's root directory; any other directory is opened without its '\'.
-  if (path.size() > 7 && path.back() == L'\\') path.pop_back();
-  return UniqueHandle(CreateFileW(
-      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-}
-
-// Wine lists a symbolic link of the host system as what it points to, while its
-// GetFileAttributesW marks it as a reparse point; there, every folder listed is asked again.
-bool UnderWine() {
-  static const bool wine =
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  return wine;
-}
-
 bool IsDots(std::wstring_view name) { return name == L"." || name == L".."; }
 
-DirEntry EntryFrom(const WIN32_FIND_DATAW& data, const std::string& dirForMessages) {
+FILETIME ToFiletime(const LARGE_INTEGER& t) {
+  return FILETIME{t.LowPart, static_cast<DWORD>(t.HighPart)};
+}
+
+DirEntry EntryFrom(const FILE_ID_BOTH_DIR_INFO& info, std::wstring name,
+                   const std::string& dirForMessages) {
   DirEntry entry;
-  entry.wide = data.cFileName;
-  std::optional<std::string> name = TryUtf8(entry.wide);
-  if (!name)
+  entry.wide = std::move(name);
+  std::optional<std::string> utf8 = TryUtf8(entry.wide);
+  if (!utf8)
     throw FileError(err::kBadFileNameOrNumber, dirForMessages + Utf8ForMessage(entry.wide));
-  entry.name = std::move(*name);
-  entry.attributes = data.dwFileAttributes;
-  entry.creation = data.ftCreationTime;
-  entry.lastAccess = data.ftLastAccessTime;
-  entry.lastWrite = data.ftLastWriteTime;
-  entry.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  entry.name = std::move(*utf8);
+  entry.attributes = info.FileAttributes;
+  entry.creation = ToFiletime(info.CreationTime);
+  entry.lastAccess = ToFiletime(info.LastAccessTime);
+  entry.lastWrite = ToFiletime(info.LastWriteTime);
+  entry.size = static_cast<std::uint64_t>(info.EndOfFile.QuadPart);
+  entry.shortName.assign(info.ShortName, info.ShortNameLength / sizeof(wchar_t));
   return entry;
 }
 
-long ListInto(const std::wstring& dir, const std::string& dirForMessages, std::string_view pattern,
-              std::vector<DirEntry>& out) {
-  const std::wstring search = dir + L"*";
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileExW(search.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                 nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (find == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    // A root directory without "." and "..", and nothing else in it, lists nothing.
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES
-               ? 0
-               : NumberForError(error, true);
-  }
-  long result = 0;
-  try {
-    do {
-      DirEntry entry = EntryFrom(data, dirForMessages);
-      if (!MatchesPattern(pattern, entry.name)) continue;
-      if (IsRealDirectory(entry.attributes) && !IsDots(entry.wide) && UnderWine()) {
-        const DWORD now = GetFileAttributesW((dir + entry.wide).c_str());
-        if (now != INVALID_FILE_ATTRIBUTES) entry.attributes |= now & FILE_ATTRIBUTE_REPARSE_POINT;
+bool SameNameNoCase(std::wstring_view a, std::wstring_view b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Reads the open directory `folder` (listed as `dir`) through its handle. With `only`, keeps the
+// one entry that name stands for; otherwise every entry that matches `pattern`.
+long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForMessages,
+              std::string_view pattern, std::vector<DirEntry>& out,
+              std::optional<std::wstring_view> only = std::nullopt) {
+  constexpr size_t kBufferBytes = size_t{64} << 10;
+  const auto buffer = std::make_unique_for_overwrite<LONGLONG[]>(kBufferBytes / sizeof(LONGLONG));
+  FILE_INFO_BY_HANDLE_CLASS request = FileIdBothDirectoryRestartInfo;
+  std::optional<DirEntry> sameButCase;
+  for (;;) {
+    if (!GetFileInformationByHandleEx(folder, request, buffer.get(),
+                                      static_cast<DWORD>(kBufferBytes))) {
+      const DWORD error = GetLastError();
+      // A root directory without "." and "..", and nothing else in it, lists nothing.
+      if (error == ERROR_NO_MORE_FILES || error == ERROR_FILE_NOT_FOUND) break;
+      return NumberForError(error, true);
+    }
+    request = FileIdBothDirectoryInfo;
+    const auto* at = reinterpret_cast<const unsigned char*>(buffer.get());
+    for (;;) {
+      const auto& info = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+      std::wstring name(info.FileName, info.FileNameLength / sizeof(wchar_t));
+      if (only) {
+        if (name == *only) {
+          out.push_back(EntryFrom(info, std::move(name), dirForMessages));
+          return 0;
+        }
+        if (!sameButCase && SameNameNoCase(name, *only)) {
+          sameButCase = EntryFrom(info, std::move(name), dirForMessages);
+        }
+      } else {
+        DirEntry entry = EntryFrom(info, std::move(name), dirForMessages);
+        if (MatchesPattern(pattern, entry.name)) out.push_back(std::move(entry));
       }
-      out.push_back(std::move(entry));
-    } while (FindNextFileW(find, &data));
-    const DWORD error = GetLastError();
-    if (error != ERROR_NO_MORE_FILES) result = NumberForError(error);
-  } catch (...) {
-    FindClose(find);
-    throw;
+      if (info.NextEntryOffset == 0) break;
+      at += info.NextEntryOffset;
+    }
   }
-  FindClose(find);
-  return result;
+  if (sameButCase) out.push_back(std::move(*sameButCase));
+  // Wine lists a symbolic link of the host system as what it points to, while its
+  // GetFileAttributesW marks it as a reparse point; there, every folder listed is asked again.
+  if (UnderWine()) {
+    for (DirEntry& entry : out) {
+      if (!IsRealDirectory(entry.attributes) || IsDots(entry.wide)) continue;
+      const DWORD now = GetFileAttributesW((dir + entry.wide).c_str());
+      if (now != INVALID_FILE_ATTRIBUTES) entry.attributes |= now & FILE_ATTRIBUTE_REPARSE_POINT;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
 
-PathMatches MatchPath(const std::string& path, bool sorted) {
+PathMatches MatchPath(const std::string& path, bool sorted, FolderAnchors* anchors) {
   PathMatches matches;
   const PathParts parts = SplitLast(path);
   if (parts.last.empty()) {
@@ -114,29 +127,19 @@ PathMatches MatchPath(const std::string& path, bool sorted) {
     return matches;
   }
 
-  const UniqueHandle held = OpenDirectory(matches.dir);
-  if (!held.Valid()) {
-    matches.error = NumberForError(GetLastError(), true);
+  OpenedFolder folder = OpenFolder(matches.dir, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, anchors);
+  // A link is never looked into.
+  if (folder.isLink) return matches;
+  if (folder.error != 0) {
+    matches.error = folder.error;
     return matches;
   }
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(held.Get(), &info)) {
-    matches.error = NumberForError(GetLastError(), true);
-    return matches;
-  }
-  // A link is never looked into. Asked by path as well: the handle of Wine does not tell.
-  const DWORD byPath = GetFileAttributesW(
-      matches.dir.substr(0, std::max<size_t>(matches.dir.size() - 1, 7)).c_str());
-  if (IsLink(info.dwFileAttributes) || (byPath != INVALID_FILE_ATTRIBUTES && IsLink(byPath))) {
-    return matches;
-  }
-  if (!IsRealDirectory(info.dwFileAttributes)) {
-    matches.error = err::kPathNotFound;
-    return matches;
-  }
+  matches.folder = std::move(folder.handle);
 
   if (HasWildcards(parts.last)) {
-    matches.error = ListInto(matches.dir, std::string(parts.dir), parts.last, matches.entries);
+    matches.error = ListInto(matches.folder.Get(), matches.dir, std::string(parts.dir), parts.last,
+                             matches.entries);
     if (matches.error != 0) matches.entries.clear();
     if (sorted) {
       std::sort(matches.entries.begin(), matches.entries.end(),
@@ -145,19 +148,9 @@ PathMatches MatchPath(const std::string& path, bool sorted) {
     return matches;
   }
   if (HasDosWildcards(*last)) return matches;
-  const std::wstring full = matches.dir + *last;
-  WIN32_FIND_DATAW data;
-  HANDLE find =
-      FindFirstFileExW(full.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
-  if (find == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES) {
-      matches.error = NumberForError(error);
-    }
-    return matches;
-  }
-  FindClose(find);
-  matches.entries.push_back(EntryFrom(data, std::string(parts.dir)));
+  matches.error = ListInto(matches.folder.Get(), matches.dir, std::string(parts.dir), parts.last,
+                           matches.entries, std::wstring_view(*last));
+  if (matches.error != 0) matches.entries.clear();
   return matches;
 }
 
@@ -168,6 +161,53 @@ bool LookAt(const std::wstring& path, WIN32_FIND_DATAW& data) {
       FindFirstFileExW(path.c_str(), FindExInfoStandard, &data, FindExSearchNameMatch, nullptr, 0);
   if (find == INVALID_HANDLE_VALUE) return false;
   FindClose(find);
+  return true;
+}
+
+bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, FolderAnchors* anchors,
+                 WIN32_FIND_DATAW& data) {
+  constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const OpenedFolder folder = OpenFolder(dir, FILE_READ_ATTRIBUTES, kShareAll, anchors);
+  if (!folder.handle.Valid()) return false;
+  data = WIN32_FIND_DATAW{};
+  const size_t shortLength =
+      std::min(entry.shortName.size(), std::size(data.cAlternateFileName) - 1);
+  std::copy_n(entry.shortName.begin(), shortLength, data.cAlternateFileName);
+  const OpenedEntry opened =
+      OpenBelow(folder.handle.Get(), entry.wide, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0);
+  if (!opened.handle.Valid()) {
+    if (opened.error == ERROR_FILE_NOT_FOUND || opened.error == ERROR_PATH_NOT_FOUND) return false;
+    // Not to be opened even to read its attributes (a paging file, say): what the listing told.
+    data.dwFileAttributes = entry.attributes;
+    data.ftCreationTime = entry.creation;
+    data.ftLastAccessTime = entry.lastAccess;
+    data.ftLastWriteTime = entry.lastWrite;
+    data.nFileSizeHigh = static_cast<DWORD>(entry.size >> 32);
+    data.nFileSizeLow = static_cast<DWORD>(entry.size);
+    return true;
+  }
+  FILE_BASIC_INFO basic;
+  FILE_STANDARD_INFO standard;
+  if (!GetFileInformationByHandleEx(opened.handle.Get(), FileBasicInfo, &basic, sizeof basic) ||
+      !GetFileInformationByHandleEx(opened.handle.Get(), FileStandardInfo, &standard,
+                                    sizeof standard)) {
+    return false;
+  }
+  data.dwFileAttributes = basic.FileAttributes;
+  // Wine's handle on a host system's link is the target; its attributes by path tell.
+  if (UnderWine()) {
+    const DWORD byPath = GetFileAttributesW((dir + entry.wide).c_str());
+    if (byPath != INVALID_FILE_ATTRIBUTES) {
+      data.dwFileAttributes |= byPath & FILE_ATTRIBUTE_REPARSE_POINT;
+    }
+  }
+  data.ftCreationTime = ToFiletime(basic.CreationTime);
+  data.ftLastAccessTime = ToFiletime(basic.LastAccessTime);
+  data.ftLastWriteTime = ToFiletime(basic.LastWriteTime);
+  const auto size =
+      static_cast<std::uint64_t>(standard.Directory ? 0 : standard.EndOfFile.QuadPart);
+  data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+  data.nFileSizeLow = static_cast<DWORD>(size);
   return true;
 }
 

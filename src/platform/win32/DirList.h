@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/PathWalk.h"
 #include "platform/win32/UniqueHandle.h"
 
 namespace sw::win32 {
@@ -20,6 +21,7 @@ struct DirEntry {
   FILETIME lastAccess{};
   FILETIME lastWrite{};
   std::uint64_t size = 0;
+  std::wstring shortName;  // as the listing gave it; empty when it has none
 };
 
 // A reparse point (junction, symbolic link, ...) stands for itself: it is a link, never the
@@ -32,21 +34,34 @@ inline bool IsRealDirectory(DWORD attributes) {
 // The entries that a path or pattern stands for. The last component is a pattern when it holds a
 // wildcard (every matching entry of the directory, matched by the program's own rules, not by
 // Windows', so "*.*" and case behave as on every platform) and a lookup otherwise (the entry of
-// that name, as Windows finds it without regard to case; at most one). The directory looked into
-// is held open (as itself, never through a reparse point, and not to be renamed or deleted by
-// others) while it is read; a directory that is a reparse point holds nothing.
+// that name: the one spelt so, else the first equal to it without regard to case; at most one).
+// The directory looked into is opened by OpenFolder (component by component, never through a
+// reparse point) and held open (not to be renamed or deleted by others) while it is read and
+// until `folder` goes; a directory that is a reparse point holds nothing, one below a reparse
+// point gives 75.
 struct PathMatches {
   std::wstring dir;               // the directory part, wide, ending with '\'
   std::vector<DirEntry> entries;  // in listing order when sorted
   long error = 0;                 // else the run-time error number (76: the directory is missing)
+  UniqueHandle folder;            // the directory, when it was opened
 };
 // Raises 52, naming the path, for a path or stored name that does not convert; every other failure
 // is in `error`.
-PathMatches MatchPath(const std::string& path, bool sorted = true);
+// With `anchors`, the directory is opened from the deepest folder held there (see OpenFolder).
+PathMatches MatchPath(const std::string& path, bool sorted = true,
+                      FolderAnchors* anchors = nullptr);
 
 // Looks at one entry by its full wide path, never through a reparse point at its end: all its
 // attributes, times, size and short name (empty when it has none of its own). False when it is
 // gone.
 bool LookAt(const std::wstring& path, WIN32_FIND_DATAW& data);
+
+// Looks again at the entry of the directory `dir` that a listing gave, through a handle of its
+// own opened below the directory's (OpenFolder, from `anchors`), never through a reparse point:
+// its attributes, times and size now, and the short name the listing gave. An entry that may not
+// be opened even for that keeps what the listing told. False when it or a folder above it is
+// gone, or the walk meets a reparse point.
+bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, FolderAnchors* anchors,
+                 WIN32_FIND_DATAW& data);
 
 }  // namespace sw::win32

@@ -34,11 +34,8 @@ void HandleStream::Write(const char* data, size_t size) {
   }
 }
 
-void HandleStream::Commit() {
-  if (!FlushFileBuffers(handle_.Get())) ThrowLastError(path_);
-}
-
 void HandleStream::Close() {
+  if (written_ && !FlushFileBuffers(handle_.Get())) ThrowLastError(path_);
   if (!handle_.Close()) ThrowLastError(path_);
 }
 

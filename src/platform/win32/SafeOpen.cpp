@@ -3,13 +3,17 @@
 #include <aclapi.h>
 
 #include "platform/common/ErrorTexts.h"
+#include "platform/win32/PathWalk.h"
 #include "platform/win32/WinErrors.h"
 
 namespace sw::win32 {
 
 namespace {
 
-constexpr DWORD kOpenFlags = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN;
+constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr ACCESS_MASK kWriteAccess = GENERIC_READ | GENERIC_WRITE;
+// Also asked for where it may be granted: the access list of a new copy is set through it.
+constexpr ACCESS_MASK kAccessListAccess = READ_CONTROL | WRITE_DAC;
 
 // What stands at the path, when anything does: its attributes, never those of a link's target.
 bool AttributesOf(const std::wstring& wide, DWORD& attributes) {
@@ -32,42 +36,57 @@ void ConfirmRegular(HANDLE handle, const std::string& path, FileId& id, DWORD* l
   if (links != nullptr) *links = info.nNumberOfLinks;
 }
 
-[[noreturn]] void ThrowOpenError(DWORD error, const std::wstring& wide, const std::string& path) {
+[[noreturn]] void ThrowOpenError(const OpenedEntry& entry, const std::wstring& wide,
+                                 const std::string& path) {
+  if (entry.isFolder) throw FileError(err::kPathFileAccessError, path);
   DWORD attributes;
   // Denied because it is a directory: not a file to open at all.
-  if (error == ERROR_ACCESS_DENIED && AttributesOf(wide, attributes) && !IsRegular(attributes)) {
+  if (entry.error == ERROR_ACCESS_DENIED && AttributesOf(wide, attributes) &&
+      !IsRegular(attributes)) {
     throw FileError(err::kPathFileAccessError, path);
   }
-  ThrowError(error, path);
+  ThrowError(entry.error, path);
+}
+
+OpenedEntry OpenToWrite(HANDLE folder, std::wstring_view name, ULONG disposition) {
+  constexpr ULONG kOptions = FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY;
+  OpenedEntry entry = OpenBelow(folder, name, kWriteAccess | kAccessListAccess, FILE_SHARE_READ,
+                                disposition, kOptions, FILE_ATTRIBUTE_NORMAL);
+  if (entry.error == ERROR_ACCESS_DENIED) {
+    entry = OpenBelow(folder, name, kWriteAccess, FILE_SHARE_READ, disposition, kOptions,
+                      FILE_ATTRIBUTE_NORMAL);
+  }
+  return entry;
 }
 
 }  // namespace
 
-OpenedFile OpenForReading(const std::wstring& wide, const std::string& path) {
+OpenedFile OpenForReading(const std::string& path) {
+  const EntryInFolder at = OpenFolderOf(path);
   DWORD attributes;
-  if (AttributesOf(wide, attributes) && !IsRegular(attributes)) {
+  if (AttributesOf(at.wide, attributes) && !IsRegular(attributes)) {
     throw FileError(err::kPathFileAccessError, path);
   }
+  OpenedEntry entry = OpenBelow(at.folder.Get(), at.name, GENERIC_READ, kShareAll, FILE_OPEN,
+                                FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY);
+  if (!entry.handle.Valid()) ThrowOpenError(entry, at.wide, path);
   OpenedFile file;
-  file.handle.Reset(CreateFileW(wide.c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, kOpenFlags, nullptr));
-  if (!file.handle.Valid()) ThrowOpenError(GetLastError(), wide, path);
+  file.handle = std::move(entry.handle);
   ConfirmRegular(file.handle.Get(), path, file.id);
   return file;
 }
 
-OpenedFile OpenForWriting(const std::wstring& wide, const std::string& path,
-                          const FileId* notSameAs) {
+OpenedFile OpenForWriting(const std::string& path, const FileId* notSameAs) {
+  const EntryInFolder at = OpenFolderOf(path);
   DWORD attributes;
-  if (AttributesOf(wide, attributes) && !IsRegular(attributes)) {
+  if (AttributesOf(at.wide, attributes) && !IsRegular(attributes)) {
     throw FileError(err::kPathFileAccessError, path);
   }
+  OpenedEntry entry = OpenToWrite(at.folder.Get(), at.name, FILE_OPEN_IF);
+  if (!entry.handle.Valid()) ThrowOpenError(entry, at.wide, path);
   OpenedFile file;
-  file.handle.Reset(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | kOpenFlags, nullptr));
-  if (!file.handle.Valid()) ThrowOpenError(GetLastError(), wide, path);
-  file.created = GetLastError() != ERROR_ALREADY_EXISTS;
+  file.handle = std::move(entry.handle);
+  file.created = entry.created;
   DWORD links = 1;
   ConfirmRegular(file.handle.Get(), path, file.id, &links);
   if (notSameAs != nullptr && file.id == *notSameAs) {
@@ -77,11 +96,19 @@ OpenedFile OpenForWriting(const std::wstring& wide, const std::string& path,
     // The file has other names (perhaps the file being read, or one outside the tree): written
     // in place it would change under all of them. This name gets a new file.
     file.handle.Reset();
-    if (!DeleteFileW(wide.c_str())) ThrowLastError(path);
-    file.handle.Reset(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | kOpenFlags,
-                                  nullptr));
-    if (!file.handle.Valid()) ThrowOpenError(GetLastError(), wide, path);
+    OpenedEntry old = OpenBelow(at.folder.Get(), at.name, DELETE | FILE_READ_ATTRIBUTES, kShareAll,
+                                FILE_OPEN, FILE_NON_DIRECTORY_FILE);
+    if (!old.handle.Valid()) ThrowOpenError(old, at.wide, path);
+    FileId oldId;
+    ConfirmRegular(old.handle.Get(), path, oldId);
+    // Replaced meanwhile: not the file looked at, so not one to delete.
+    if (!(oldId == file.id)) throw FileError(err::kPathFileAccessError, path);
+    if (const DWORD error = MarkForDeletion(old.handle.Get()); error != 0) ThrowError(error, path);
+    // The name is free once the last handle on the marked file is closed.
+    if (!old.handle.Close()) ThrowLastError(path);
+    entry = OpenToWrite(at.folder.Get(), at.name, FILE_CREATE);
+    if (!entry.handle.Valid()) ThrowOpenError(entry, at.wide, path);
+    file.handle = std::move(entry.handle);
     file.created = true;
     ConfirmRegular(file.handle.Get(), path, file.id);
     return file;
@@ -91,7 +118,7 @@ OpenedFile OpenForWriting(const std::wstring& wide, const std::string& path,
   return file;
 }
 
-bool KeepOwnAccessList(HANDLE from, std::wstring to) {
+bool KeepOwnAccessList(HANDLE from, HANDLE to) {
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (GetSecurityInfo(from, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
@@ -104,9 +131,9 @@ bool KeepOwnAccessList(HANDLE from, std::wstring to) {
                    (control & SE_DACL_PROTECTED) != 0 && dacl != nullptr;
   bool kept = true;
   if (own) {
-    kept = SetNamedSecurityInfoW(to.data(), SE_FILE_OBJECT,
-                                 DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                 nullptr, nullptr, dacl, nullptr) == ERROR_SUCCESS;
+    kept = SetSecurityInfo(to, SE_FILE_OBJECT,
+                           DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                           nullptr, dacl, nullptr) == ERROR_SUCCESS;
   }
   LocalFree(descriptor);
   return kept;

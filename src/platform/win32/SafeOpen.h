@@ -22,21 +22,22 @@ struct OpenedFile {
   bool created = false;  // OpenForWriting: no file of that name was there
 };
 
-// Opens an existing regular file for reading. A missing file raises 53 (76 for a missing
-// directory); a reparse point, directory or device raises 75 (never followed, never waited on).
-// Errors name `path`.
-OpenedFile OpenForReading(const std::wstring& wide, const std::string& path);
+// Opens an existing regular file for reading, relative to its folder's handle (OpenFolderOf: no
+// reparse point followed on the way). A missing file raises 53 (76 for a missing directory); a
+// reparse point, directory or device raises 75 (never followed, never waited on), as does a folder
+// on the way that is a reparse point. Errors name `path`.
+OpenedFile OpenForReading(const std::string& path);
 
-// Opens a file for writing and empties it, creating it when it does not exist. An existing file
-// with other names (hard links) is not written through: this name gets a new file and the other
-// names keep their content. An existing entry that is not a regular file raises 75, as does the
-// file `notSameAs` when given (a copy onto its own source). Errors name `path`.
-OpenedFile OpenForWriting(const std::wstring& wide, const std::string& path,
-                          const FileId* notSameAs = nullptr);
+// Opens a file for writing and empties it, creating it when it does not exist, relative to its
+// folder's handle as OpenForReading. An existing file with other names (hard links) is not
+// written through: this name gets a new file and the other names keep their content. An existing
+// entry that is not a regular file raises 75, as does the file `notSameAs` when given (a copy
+// onto its own source). A new file's handle may also set its access list. Errors name `path`.
+OpenedFile OpenForWriting(const std::string& path, const FileId* notSameAs = nullptr);
 
-// Gives the file at `to` the access list of the open file `from` when that one is set on the file
-// itself rather than inherited from its folder, so that a private file does not come back
+// Gives the open file `to` the access list of the open file `from` when that one is set on the
+// file itself rather than inherited from its folder, so that a private file does not come back
 // readable by everyone. False when it was needed and could not be done.
-bool KeepOwnAccessList(HANDLE from, std::wstring to);
+bool KeepOwnAccessList(HANDLE from, HANDLE to);
 
 }  // namespace sw::win32

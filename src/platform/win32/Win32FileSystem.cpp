@@ -9,6 +9,7 @@
 #include "platform/common/NameRules.h"
 #include "platform/win32/DirList.h"
 #include "platform/win32/HandleStream.h"
+#include "platform/win32/PathWalk.h"
 #include "platform/win32/SafeOpen.h"
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WideText.h"
@@ -44,26 +45,43 @@ void CopyContents(HANDLE in, HANDLE out, const std::string& source, const std::s
 
 // The file that a rename replaces hands on its attributes and its own access list, so that a
 // hidden or private prefs.js does not come back visible or readable by everyone.
-void KeepWhatIsReplaced(const std::wstring& moving, DWORD movingAttributes,
-                        const std::wstring& replaced, const std::string& oldPath) {
-  const win32::UniqueHandle target(
-      CreateFileW(replaced.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!target.Valid()) return;  // nothing there to keep anything of
+void KeepWhatIsReplaced(HANDLE moving, DWORD movingAttributes, HANDLE folder,
+                        std::wstring_view replaced, const std::string& oldPath) {
+  const win32::OpenedEntry target =
+      win32::OpenBelow(folder, replaced, READ_CONTROL | FILE_READ_ATTRIBUTES,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN, 0);
+  if (!target.handle.Valid()) return;  // nothing there to keep anything of
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(target.Get(), &info)) return;
+  if (!GetFileInformationByHandle(target.handle.Get(), &info)) return;
   const DWORD both = info.dwFileAttributes | movingAttributes;
   if ((both & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) return;
   const DWORD kept = info.dwFileAttributes & kKeptAttributes;
   if ((movingAttributes & kKeptAttributes) != kept) {
     DWORD wanted = (movingAttributes & ~kKeptAttributes) | kept;
     if (wanted == 0) wanted = FILE_ATTRIBUTE_NORMAL;
-    if (!SetFileAttributesW(moving.c_str(), wanted)) win32::ThrowLastError(oldPath);
+    FILE_BASIC_INFO basic{};  // times of zero stay as they are
+    basic.FileAttributes = wanted;
+    if (!SetFileInformationByHandle(moving, FileBasicInfo, &basic, sizeof basic)) {
+      win32::ThrowLastError(oldPath);
+    }
   }
-  if (!win32::KeepOwnAccessList(target.Get(), moving)) {
+  if (!win32::KeepOwnAccessList(target.handle.Get(), moving)) {
     throw FileError(err::kPermissionDenied, oldPath);
   }
+}
+
+// Opens the entry to be renamed: the entry itself, never a link's target, with what the rename
+// and the attributes it takes on need; the access list as well where that is granted. The
+// rename goes to disk before it returns, as a write-through move does.
+win32::OpenedEntry OpenToRename(HANDLE folder, std::wstring_view name) {
+  constexpr ACCESS_MASK kAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+  constexpr ULONG kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  win32::OpenedEntry entry = win32::OpenBelow(folder, name, kAccess | READ_CONTROL | WRITE_DAC,
+                                              kShare, FILE_OPEN, FILE_WRITE_THROUGH);
+  if (entry.error == ERROR_ACCESS_DENIED) {
+    entry = win32::OpenBelow(folder, name, kAccess, kShare, FILE_OPEN, FILE_WRITE_THROUGH);
+  }
+  return entry;
 }
 
 }  // namespace
@@ -118,38 +136,59 @@ bool Win32FileSystem::DeleteFiles(const std::string& pattern) {
   bool matched = false;
   for (const win32::DirEntry& entry : matches.entries) {
     if (win32::IsRealDirectory(entry.attributes)) continue;
-    const std::wstring path = matches.dir + entry.wide;
-    // By name, so that a link goes as a link: neither call ever reaches what a link points to,
-    // RemoveDirectoryW takes only a link or an empty folder, and DeleteFileW never a folder. A
-    // link to a folder is a folder to Windows and a file to Wine's host system: one of the two
-    // takes it.
-    const bool linkedFolder = (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (linkedFolder ? RemoveDirectoryW(path.c_str()) || DeleteFileW(path.c_str())
-                     : DeleteFileW(path.c_str())) {
-      matched = true;
-      continue;
+    const std::string name = std::string(dir) + entry.name;
+    // Opened by name below the listed folder's handle as the entry itself, and deleted through
+    // that handle: a link goes as a link, never what it points to, and no folder above is looked
+    // up again.
+    const win32::OpenedEntry opened =
+        win32::OpenBelow(matches.folder.Get(), entry.wide, DELETE | FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN, 0);
+    if (!opened.handle.Valid()) {
+      // Gone already: it was wanted gone, so it counts as deleted.
+      if (opened.error == ERROR_FILE_NOT_FOUND) {
+        matched = true;
+        continue;
+      }
+      win32::ThrowError(opened.error, name);
     }
-    const DWORD error = GetLastError();
-    // Gone already: it was wanted gone, so it counts as deleted.
-    if (error == ERROR_FILE_NOT_FOUND) {
-      matched = true;
-      continue;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(opened.handle.Get(), &info)) win32::ThrowLastError(name);
+    const std::wstring path = matches.dir + entry.wide;
+    const DWORD byPath =
+        win32::UnderWine() ? GetFileAttributesW(path.c_str()) : INVALID_FILE_ATTRIBUTES;
+    if (byPath != INVALID_FILE_ATTRIBUTES && win32::IsLink(byPath)) {
+      // Wine's handle on a host system's link is its target: such a link goes by its name,
+      // which Wine removes as a link. A link to a folder is a folder to Windows and a file to
+      // the host: one of the two calls takes it.
+      if (RemoveDirectoryW(path.c_str()) || DeleteFileW(path.c_str())) {
+        matched = true;
+        continue;
+      }
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND) {
+        matched = true;
+        continue;
+      }
+      win32::ThrowError(error, name);
     }
     // Replaced by a folder since the listing: not a file to delete now.
+    if (win32::IsRealDirectory(info.dwFileAttributes)) continue;
+    const DWORD error = win32::MarkForDeletion(opened.handle.Get());
+    if (error == 0) {
+      matched = true;
+      continue;
+    }
     if (error == ERROR_DIR_NOT_EMPTY) continue;
-    const DWORD now = GetFileAttributesW(path.c_str());
-    if (now != INVALID_FILE_ATTRIBUTES && win32::IsRealDirectory(now)) continue;
-    win32::ThrowError(error, std::string(dir) + entry.name);
+    win32::ThrowError(error, name);
   }
   return matched;
 }
 
 void Win32FileSystem::CopyFileTo(const std::string& source, const std::string& target) {
-  const win32::OpenedFile in = win32::OpenForReading(win32::WidePathOrThrow(source), source);
-  const std::wstring to = win32::WidePathOrThrow(target);
-  win32::OpenedFile out = win32::OpenForWriting(to, target, &in.id);
+  const win32::OpenedFile in = win32::OpenForReading(source);
+  win32::OpenedFile out = win32::OpenForWriting(target, &in.id);
   // A new copy is no more open to others than its source, before any of the content is in it.
-  if (out.created && !win32::KeepOwnAccessList(in.handle.Get(), to)) {
+  if (out.created && !win32::KeepOwnAccessList(in.handle.Get(), out.handle.Get())) {
     throw FileError(err::kPermissionDenied, target);
   }
   CopyContents(in.handle.Get(), out.handle.Get(), source, target);
@@ -158,23 +197,32 @@ void Win32FileSystem::CopyFileTo(const std::string& source, const std::string& t
 }
 
 void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& newPath) {
-  const std::wstring from = win32::WidePathOrThrow(oldPath);
-  const std::wstring to = win32::WidePathOrThrow(newPath);
-  const DWORD attributes = GetFileAttributesW(from.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) win32::ThrowLastError(oldPath);
-  KeepWhatIsReplaced(from, attributes, to, oldPath);
-  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const DWORD error = GetLastError();
+  const win32::EntryInFolder from = win32::OpenFolderOf(oldPath);
+  const win32::EntryInFolder to = win32::OpenFolderOf(newPath);
+  const win32::OpenedEntry moving = OpenToRename(from.folder.Get(), from.name);
+  if (!moving.handle.Valid()) win32::ThrowError(moving.error, oldPath);
+  FILE_BASIC_INFO basic;
+  if (!GetFileInformationByHandleEx(moving.handle.Get(), FileBasicInfo, &basic, sizeof basic)) {
+    win32::ThrowLastError(oldPath);
+  }
+  DWORD attributes = basic.FileAttributes;
+  // Under Wine a host system's link opens as its target; the path still tells it is a link.
+  if (win32::UnderWine()) {
+    const DWORD byPath = GetFileAttributesW(from.wide.c_str());
+    if (byPath != INVALID_FILE_ATTRIBUTES) attributes |= byPath & FILE_ATTRIBUTE_REPARSE_POINT;
+  }
+  KeepWhatIsReplaced(moving.handle.Get(), attributes, to.folder.Get(), to.name, oldPath);
+  if (const DWORD error = win32::RenameInto(moving.handle.Get(), to.folder.Get(), to.name, true);
+      error != 0) {
     win32::ThrowError(error, error == ERROR_FILE_NOT_FOUND ? oldPath : newPath);
   }
 }
 
 std::unique_ptr<IByteStream> Win32FileSystem::OpenByteStream(const std::string& path,
                                                              OpenMode mode) {
-  const std::wstring wide = win32::WidePathOrThrow(path);
-  win32::OpenedFile file = mode == OpenMode::Input ? win32::OpenForReading(wide, path)
-                                                   : win32::OpenForWriting(wide, path);
-  return std::make_unique<win32::HandleStream>(std::move(file.handle), path);
+  const bool output = mode == OpenMode::Output;
+  win32::OpenedFile file = output ? win32::OpenForWriting(path) : win32::OpenForReading(path);
+  return std::make_unique<win32::HandleStream>(std::move(file.handle), path, output);
 }
 
 }  // namespace sw

@@ -8,10 +8,11 @@ namespace sw {
 
 // File services over the wide API, with the guarantees of every platform: wildcards in the last
 // component only (matched by the program's own rules), names without regard to case, a reparse
-// point never followed at the end of a path, deleted as itself, and a folder that is one holding
-// nothing. Paths go to Windows in the \\?\ form, so their length is bounded only by Windows'
-// 32,767 characters; a longer path, a device name or a path that is not UTF-8 raises a run-time
-// error naming it.
+// point never followed in any component below the drive's root (each path is opened component by
+// component from its parent's handle, and the call acts through that handle: one above the entry
+// raises 75), deleted as itself, and a folder that is one holding nothing. Paths go to Windows in
+// the \\?\ form, so their length is bounded only by Windows' 32,767 characters; a longer path, a
+// device name or a path that is not UTF-8 raises a run-time error naming it.
 class Win32FileSystem : public NumberedTextFiles {
  public:
   Win32FileSystem();

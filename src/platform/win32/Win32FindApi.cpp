@@ -46,7 +46,7 @@ struct Win32FindApi::Search {
   }
 };
 
-Win32FindApi::Win32FindApi() = default;
+Win32FindApi::Win32FindApi() : anchors_(std::make_unique<win32::FolderAnchors>()) {}
 Win32FindApi::~Win32FindApi() = default;
 
 Win32FindApi::Search* Win32FindApi::Open(FindHandle handle) {
@@ -57,7 +57,7 @@ Win32FindApi::Search* Win32FindApi::Open(FindHandle handle) {
 }
 
 FindHandle Win32FindApi::FirstEntry(const std::string& fileName, FindData& findData) {
-  win32::PathMatches matches = win32::MatchPath(fileName);
+  win32::PathMatches matches = win32::MatchPath(fileName, true, anchors_.get());
   if (matches.error != 0 || matches.entries.empty()) return kInvalidFindHandle;
   auto search = std::make_unique<Search>();
   search->dir = std::move(matches.dir);
@@ -79,15 +79,16 @@ bool Win32FindApi::EntryDetails(FindHandle handle, FindData& findData) {
   const Search* search = Open(handle);
   if (search == nullptr || search->next == 0) return false;
   const win32::DirEntry& entry = search->entries[search->next - 1];
-  // "." and ".." are the directory searched and its parent, looked at by their own names.
-  std::wstring path = search->dir + entry.wide;
-  if (entry.name == ".") {
-    path = WithoutSeparator(search->dir);
-  } else if (entry.name == "..") {
-    path = WithoutSeparator(win32::DirectoryOf(WithoutSeparator(search->dir)));
-  }
   WIN32_FIND_DATAW data;
-  if (!win32::LookAt(path, data)) return false;
+  if (entry.name == "." || entry.name == "..") {
+    // The directory searched and its parent, looked at by their own names (what is read of them
+    // is all that is done with them).
+    const std::wstring dir = WithoutSeparator(search->dir);
+    const std::wstring path = entry.name == "." ? dir : WithoutSeparator(win32::DirectoryOf(dir));
+    if (!win32::LookAt(path, data)) return false;
+  } else if (!win32::LookAtBelow(search->dir, entry, anchors_.get(), data)) {
+    return false;
+  }
   findData.dwFileAttributes = Reported(data.dwFileAttributes);
   findData.ftCreationTime = FromFiletime(data.ftCreationTime);
   findData.ftLastAccessTime = FromFiletime(data.ftLastAccessTime);

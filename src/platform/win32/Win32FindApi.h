@@ -8,8 +8,13 @@
 
 namespace sw {
 
+namespace win32 {
+struct FolderAnchors;
+}
+
 // Directory search over the wide API. A listing is taken whole when the search starts
-// (FindFirstFileExW with the large fetch) and sorted as on every platform ("." and ".." first,
+// (through the handle of the folder, opened component by component without passing a reparse
+// point; one above it gives no listing) and sorted as on every platform ("." and ".." first,
 // then by name without regard to ASCII case); names are matched by the program's own rules. A
 // reparse point (junction, symbolic link) is reported as a link, never as a directory, so a walk
 // never enters one, and a directory searched that is one holds nothing. A path or a stored name
@@ -32,6 +37,9 @@ class Win32FindApi : public IFindApi {
 
   std::vector<std::pair<FindHandle, std::unique_ptr<Search>>> searches_;
   FindHandle next_ = 1;
+  // The folders above the last one listed, held so that a walk down the tree opens each folder
+  // from its parent.
+  std::unique_ptr<win32::FolderAnchors> anchors_;
 };
 
 }  // namespace sw

@@ -1,0 +1,251 @@
+// The system's status codes come from <ntstatus.h>; <windows.h> must not define its few first.
+#define WIN32_NO_STATUS
+#include <windows.h>
+#undef WIN32_NO_STATUS
+#include <ntstatus.h>
+#include <winternl.h>
+
+#include "platform/win32/PathWalk.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "platform/RunTimeError.h"
+#include "platform/common/ErrorTexts.h"
+#include "platform/win32/WinErrors.h"
+#include "platform/win32/WinPath.h"
+
+namespace sw::win32 {
+
+namespace {
+
+constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// What a folder on the way is opened for: enough to open names below it and to read its
+// attributes.
+constexpr ACCESS_MASK kWalkAccess = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+// Folders a walk holds at most: a deep walk never holds many handles.
+constexpr size_t kMostAnchors = 32;
+
+// Length of the part of a \\?\ path that names the volume's root ("\\?\C:\",
+// "\\?\UNC\server\share\"); 0 when it has none.
+size_t RootLength(std::wstring_view path) {
+  constexpr std::wstring_view kUnc = L"\\\\?\\UNC\\";
+  constexpr std::wstring_view kLocal = L"\\\\?\\";
+  size_t from = 0;
+  int parts = 0;
+  if (path.substr(0, kUnc.size()) == kUnc) {
+    from = kUnc.size();
+    parts = 2;
+  } else if (path.substr(0, kLocal.size()) == kLocal) {
+    from = kLocal.size();
+    parts = 1;
+  } else {
+    return 0;
+  }
+  for (; parts > 0; --parts) {
+    const size_t slash = path.find(L'\\', from);
+    if (slash == std::wstring_view::npos || slash == from) return 0;
+    from = slash + 1;
+  }
+  return from;
+}
+
+bool HandleIsLink(HANDLE handle) {
+  FILE_BASIC_INFO info;
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info)) return false;
+  return (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Wine opens a host system's link as its target; its attributes by path still tell.
+bool PathIsLinkUnderWine(const std::wstring& path) {
+  if (!UnderWine()) return false;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+}  // namespace
+
+bool UnderWine() {
+  static const bool wine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
+OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG share,
+                      ULONG disposition, ULONG options, ULONG attributes) {
+  OpenedEntry out;
+  // One name, never a path: a separator would reach below the name.
+  if (name.empty() || name.find(L'\\') != std::wstring_view::npos ||
+      name.size() * sizeof(wchar_t) > 0xFFFE) {
+    out.error = ERROR_INVALID_NAME;
+    return out;
+  }
+  UNICODE_STRING text;
+  text.Buffer = const_cast<PWSTR>(name.data());
+  text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  OBJECT_ATTRIBUTES object;
+  InitializeObjectAttributes(&object, &text, OBJ_CASE_INSENSITIVE, folder, nullptr);
+  IO_STATUS_BLOCK io{};
+  HANDLE handle = nullptr;
+  const NTSTATUS status = NtCreateFile(
+      &handle, access | SYNCHRONIZE, &object, &io, nullptr, attributes, share, disposition,
+      options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  if (!NT_SUCCESS(status)) {
+    out.error = RtlNtStatusToDosError(status);
+    out.isFolder = status == STATUS_FILE_IS_A_DIRECTORY;
+    out.notAFolder = status == STATUS_NOT_A_DIRECTORY;
+    return out;
+  }
+  out.handle.Reset(handle);
+  out.created = io.Information == FILE_CREATED;
+  return out;
+}
+
+OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share,
+                        FolderAnchors* anchors) {
+  OpenedFolder out;
+  std::wstring path = dir;
+  if (path.empty() || path.back() != L'\\') path.push_back(L'\\');
+  const size_t rootLength = RootLength(path);
+  if (rootLength == 0) {
+    out.error = err::kPathNotFound;
+    return out;
+  }
+  std::vector<std::pair<size_t, size_t>> parts;  // offset and length of each component
+  for (size_t at = rootLength; at < path.size();) {
+    const size_t slash = path.find(L'\\', at);
+    if (slash > at) parts.emplace_back(at, slash - at);
+    at = slash + 1;
+  }
+  auto upTo = [&](size_t i) { return path.substr(0, parts[i].first + parts[i].second); };
+
+  // The deepest held folder above `dir` to start from; those not above it are let go, as a
+  // depth-first walk leaves them.
+  size_t first = 0;
+  HANDLE from = nullptr;
+  if (anchors != nullptr) {
+    auto& held = anchors->held;
+    while (!held.empty()) {
+      const std::wstring& anchor = held.back().path;
+      const auto i = std::find_if(parts.begin(), parts.end(), [&](const auto& part) {
+        return part.first + part.second == anchor.size();
+      });
+      // Only a folder above the last component: the last is opened for what the caller wants.
+      if (i != parts.end() && i + 1 != parts.end() && path.compare(0, anchor.size(), anchor) == 0) {
+        first = static_cast<size_t>(i - parts.begin()) + 1;
+        from = held.back().handle.Get();
+        break;
+      }
+      held.pop_back();
+    }
+  }
+  UniqueHandle current;
+  if (from == nullptr) {
+    const std::wstring root = path.substr(0, rootLength);
+    current.Reset(CreateFileW(root.c_str(), parts.empty() ? access | kWalkAccess : kWalkAccess,
+                              parts.empty() ? share : kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!current.Valid()) {
+      out.error = NumberForError(GetLastError(), true);
+      return out;
+    }
+    from = current.Get();
+  }
+  // Wine may resolve a name below a held folder by the folder's path: there each one is asked.
+  for (size_t i = 0; i < first; ++i) {
+    if (PathIsLinkUnderWine(upTo(i))) {
+      out.error = err::kPathFileAccessError;
+      return out;
+    }
+  }
+  for (size_t i = first; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    const std::wstring_view name(path.data() + parts[i].first, parts[i].second);
+    OpenedEntry next = OpenBelow(from, name, last ? access | kWalkAccess : kWalkAccess,
+                                 last ? share : kShareAll, FILE_OPEN, FILE_DIRECTORY_FILE);
+    bool link = false;
+    if (next.handle.Valid()) {
+      link = HandleIsLink(next.handle.Get()) || PathIsLinkUnderWine(upTo(i));
+    } else if (next.notAFolder) {
+      // A link to a file is no folder either: said as a link, as it is.
+      const OpenedEntry what = OpenBelow(from, name, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0);
+      link =
+          (what.handle.Valid() && HandleIsLink(what.handle.Get())) || PathIsLinkUnderWine(upTo(i));
+      if (!link) {
+        out.error = err::kPathNotFound;
+        return out;
+      }
+    } else {
+      out.error = NumberForError(next.error, true);
+      return out;
+    }
+    if (link) {
+      if (last) {
+        out.isLink = true;
+      } else {
+        out.error = err::kPathFileAccessError;
+      }
+      return out;
+    }
+    if (last) {
+      out.handle = std::move(next.handle);
+      return out;
+    }
+    if (anchors != nullptr) {
+      auto& held = anchors->held;
+      held.push_back({upTo(i), std::move(next.handle)});
+      if (held.size() > kMostAnchors) held.erase(held.begin());
+      from = held.back().handle.Get();
+    } else {
+      current = std::move(next.handle);
+      from = current.Get();
+    }
+  }
+  out.handle = std::move(current);
+  return out;
+}
+
+EntryInFolder OpenFolderOf(const std::string& path, ACCESS_MASK access) {
+  EntryInFolder out;
+  out.wide = WidePathOrThrow(path);
+  const size_t slash = out.wide.rfind(L'\\');
+  if (slash == std::wstring::npos || slash + 1 == out.wide.size()) {
+    throw FileError(err::kPathFileAccessError, path);
+  }
+  out.name = out.wide.substr(slash + 1);
+  OpenedFolder folder = OpenFolder(out.wide.substr(0, slash + 1), access, kShareAll);
+  if (folder.isLink) throw FileError(err::kPathFileAccessError, path);
+  if (folder.error != 0) throw FileError(folder.error, path);
+  out.folder = std::move(folder.handle);
+  return out;
+}
+
+DWORD MarkForDeletion(HANDLE entry) {
+  FILE_DISPOSITION_INFORMATION info{};
+  info.DoDeleteFile = TRUE;
+  IO_STATUS_BLOCK io{};
+  const NTSTATUS status =
+      NtSetInformationFile(entry, &io, &info, sizeof info, FileDispositionInformation);
+  return NT_SUCCESS(status) ? 0 : RtlNtStatusToDosError(status);
+}
+
+DWORD RenameInto(HANDLE entry, HANDLE folder, std::wstring_view name, bool replace) {
+  if (name.empty() || name.find(L'\\') != std::wstring_view::npos) return ERROR_INVALID_NAME;
+  const size_t bytes = name.size() * sizeof(wchar_t);
+  const size_t size = std::max(sizeof(FILE_RENAME_INFORMATION),
+                               offsetof(FILE_RENAME_INFORMATION, FileName) + bytes);
+  std::vector<std::max_align_t> storage(size / sizeof(std::max_align_t) + 1);
+  auto* info = reinterpret_cast<FILE_RENAME_INFORMATION*>(storage.data());
+  info->ReplaceIfExists = replace ? TRUE : FALSE;
+  info->RootDirectory = folder;
+  info->FileNameLength = static_cast<ULONG>(bytes);
+  std::memcpy(info->FileName, name.data(), bytes);
+  IO_STATUS_BLOCK io{};
+  const NTSTATUS status =
+      NtSetInformationFile(entry, &io, info, static_cast<ULONG>(size), FileRenameInformation);
+  return NT_SUCCESS(status) ? 0 : RtlNtStatusToDosError(status);
+}
+
+}  // namespace sw::win32

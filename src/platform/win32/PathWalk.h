@@ -1,0 +1,85 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win32/UniqueHandle.h"
+
+namespace sw::win32 {
+
+// True in a Windows process that Wine runs (its ntdll says so).
+bool UnderWine();
+
+// A folder opened by OpenFolder.
+struct OpenedFolder {
+  UniqueHandle handle;  // valid when the folder was opened
+  long error = 0;       // else the run-time error number: 76 when a folder on the way is missing
+                        // or is a file, 75 when one above the last is a reparse point
+  bool isLink = false;  // the folder itself is a reparse point; it was not opened
+};
+
+// Folders of a depth-first walk held open as places to open names from, so that each listing
+// opens its folder from a held parent rather than walking again from the volume's root. Each held
+// folder lies below the one before it and was opened by OpenFolder (never through a reparse
+// point); a handle keeps naming that folder whatever is renamed or swapped above it later. At most
+// a few dozen (the deepest) are held.
+struct FolderAnchors {
+  struct Anchor {
+    std::wstring path;  // without a final '\'
+    UniqueHandle handle;
+  };
+  std::vector<Anchor> held;  // each below the one before it
+};
+
+// Opens the folder `dir` (a path in the \\?\ form of ToWidePath, with or without its final '\')
+// from its volume's root, each component by name relative to its parent's open handle, never
+// through a reparse point (the folder the user chose was resolved once by ResolveFolder, so none
+// is expected below a drive's root). Windows finds each name without regard to case. The folder
+// is opened with `access` and `share`; the folders above it while the walk lasts allow others to
+// read, write and delete. Under Wine, whose handles on a host system's link are the link's target,
+// each component is also asked by its path whether it is a link. With `anchors`, the walk starts
+// from the deepest held folder above `dir` and holds the folders it opens on the way.
+OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share,
+                        FolderAnchors* anchors = nullptr);
+
+// An entry opened by OpenBelow.
+struct OpenedEntry {
+  UniqueHandle handle;      // valid when it was opened
+  DWORD error = 0;          // else the Windows error code
+  bool isFolder = false;    // refused: a folder where FILE_NON_DIRECTORY_FILE was asked
+  bool notAFolder = false;  // refused: not a folder where FILE_DIRECTORY_FILE was asked
+  bool created = false;
+};
+
+// Opens the entry `name` of the open folder `folder` relative to its handle, never through a
+// reparse point at its end: the entry itself is opened. `disposition` and `options` are those of
+// NtCreateFile (FILE_OPEN, FILE_OPEN_IF, FILE_CREATE; FILE_NON_DIRECTORY_FILE, ...); the handle
+// is synchronous.
+OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG share,
+                      ULONG disposition, ULONG options, ULONG attributes = 0);
+
+// A file path's folder, open, and the entry's name there.
+struct EntryInFolder {
+  UniqueHandle folder;
+  std::wstring name;  // the last component, as given
+  std::wstring wide;  // the whole path in the \\?\ form (for the questions Wine needs by path)
+};
+
+// Opens the folder of the file path `path` with OpenFolder. Raises the run-time error naming
+// `path`: 52 or 75 for a path that does not convert, 76 when a folder is missing, 75 when the
+// folder is, or lies below, a reparse point.
+EntryInFolder OpenFolderOf(const std::string& path, ACCESS_MASK access = FILE_READ_ATTRIBUTES);
+
+// Marks the open entry for deletion (it goes when its last handle closes): the entry itself,
+// never what a link leads to. 0, else the Windows error code (ERROR_DIR_NOT_EMPTY for a folder
+// with something in it).
+DWORD MarkForDeletion(HANDLE entry);
+
+// Gives the open entry `entry` the name `name` in the open folder `folder`, replacing an entry of
+// that name when `replace`. 0, else the Windows error code.
+DWORD RenameInto(HANDLE entry, HANDLE folder, std::wstring_view name, bool replace);
+
+}  // namespace sw::win32
