@@ -30,7 +30,8 @@ fs::path U8(const std::string& relative) {
 // Windows has no memory file system to offer; under Wine the host's is its drive Z:, where each
 // flush to disk costs nothing.
 fs::path Base(TempTree::Where where) {
-  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  const bool wine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
   const fs::path shm = L"Z:\\dev\\shm";
   std::error_code ec;
   if (where == TempTree::Where::Memory && wine && fs::is_directory(shm, ec)) return shm;
