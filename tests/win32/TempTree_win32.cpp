@@ -27,23 +27,13 @@ fs::path U8(const std::string& relative) {
   return fs::path(std::u8string(relative.begin(), relative.end()));
 }
 
-// Windows has no memory file system to offer; under Wine the host's is its drive Z:, where each
-// flush to disk costs nothing.
-fs::path Base(TempTree::Where where) {
-  const bool wine =
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  const fs::path shm = L"Z:\\dev\\shm";
-  std::error_code ec;
-  if (where == TempTree::Where::Memory && wine && fs::is_directory(shm, ec)) return shm;
-  return fs::temp_directory_path();
-}
-
 }  // namespace
 
-TempTree::TempTree(Where where) {
-  const fs::path base = Base(where);
+// Windows has no memory file system to offer: both places are below the temporary folder.
+TempTree::TempTree(Where) {
   for (unsigned attempt = 0;; ++attempt) {
-    const fs::path candidate = base / ("swtest." + std::to_string(std::random_device{}()));
+    const fs::path candidate =
+        fs::temp_directory_path() / ("swtest." + std::to_string(std::random_device{}()));
     std::error_code ec;
     if (fs::create_directory(candidate, ec)) {
       root_ = candidate;
