@@ -13,23 +13,17 @@
 #include "platform/common/NameRules.h"
 #include "platform/linux/DirEntries.h"
 #include "platform/linux/Errors.h"
+#include "platform/linux/FdStream.h"
 #include "platform/linux/FileCopy.h"
 #include "platform/linux/Listing.h"
 #include "platform/linux/Ownership.h"
 #include "platform/linux/PathWalk.h"
 #include "platform/linux/SafeOpen.h"
-#include "platform/linux/TextFile.h"
 #include "platform/linux/WriteBack.h"
 
 namespace sw {
 
 namespace {
-
-std::string FileNumberText(int fileNumber) {
-  std::string text(1, '#');
-  text += std::to_string(fileNumber);
-  return text;
-}
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -228,9 +222,8 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   if (!sameDir) SyncDirectory(from.dir.Get(), oldPath);
 }
 
-void LinuxFileSystem::OpenTextFile(const std::string& path, OpenMode mode, int fileNumber) {
-  if (fileNumber < 1) throw sw::FileError(err::kBadFileNameOrNumber, FileNumberText(fileNumber));
-  if (files_.count(fileNumber) != 0) throw sw::FileError(err::kFileAlreadyOpen, path);
+std::unique_ptr<IByteStream> LinuxFileSystem::OpenByteStream(const std::string& path,
+                                                             OpenMode mode) {
   const linuxfs::ResolvedEntry entry = linuxfs::ResolveEntry(path);
   linuxfs::UniqueFd fd;
   if (mode == OpenMode::Input) {
@@ -239,37 +232,7 @@ void LinuxFileSystem::OpenTextFile(const std::string& path, OpenMode mode, int f
   } else {
     fd = linuxfs::OpenForWriting(entry, path, 0666);
   }
-  files_.emplace(fileNumber, std::make_unique<TextFile>(std::move(fd), path, mode));
-}
-
-LinuxFileSystem::TextFile& LinuxFileSystem::OpenFile(int fileNumber, OpenMode mode) {
-  const auto it = files_.find(fileNumber);
-  if (it == files_.end()) {
-    throw sw::FileError(err::kBadFileNameOrNumber, FileNumberText(fileNumber));
-  }
-  if (it->second->Mode() != mode) throw sw::FileError(err::kBadFileMode, it->second->Path());
-  return *it->second;
-}
-
-std::string LinuxFileSystem::ReadTextLine(int fileNumber) {
-  return OpenFile(fileNumber, OpenMode::Input).ReadLine();
-}
-
-void LinuxFileSystem::WriteTextLine(int fileNumber, const std::string& text) {
-  OpenFile(fileNumber, OpenMode::Output).WriteLine(text);
-}
-
-bool LinuxFileSystem::AtEndOfFile(int fileNumber) {
-  return OpenFile(fileNumber, OpenMode::Input).AtEnd();
-}
-
-void LinuxFileSystem::CloseTextFile(int fileNumber) {
-  const auto it = files_.find(fileNumber);
-  if (it == files_.end()) return;  // closing a number that is not open does nothing
-  // The number is free again whatever the close reports.
-  const std::unique_ptr<TextFile> file = std::move(it->second);
-  files_.erase(it);
-  file->Close();
+  return std::make_unique<linuxfs::FdStream>(std::move(fd), path);
 }
 
 }  // namespace sw

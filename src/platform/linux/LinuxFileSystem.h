@@ -1,9 +1,8 @@
 #pragma once
 
-#include <map>
 #include <memory>
 
-#include "platform/FileSystem.h"
+#include "platform/common/NumberedTextFiles.h"
 
 namespace sw {
 
@@ -11,7 +10,7 @@ namespace sw {
 // last component only, every other character literal, each component matched exactly first and
 // else without regard to ASCII case, links never followed in any component (but in the chosen
 // folder's own path, once, by ResolveFolder) and never deleted through.
-class LinuxFileSystem : public IFileSystem {
+class LinuxFileSystem : public NumberedTextFiles {
  public:
   LinuxFileSystem();
   ~LinuxFileSystem() override;
@@ -23,18 +22,8 @@ class LinuxFileSystem : public IFileSystem {
   void CopyFileTo(const std::string& source, const std::string& target) override;
   void RenameFile(const std::string& oldPath, const std::string& newPath) override;
 
-  void OpenTextFile(const std::string& path, OpenMode mode, int fileNumber) override;
-  std::string ReadTextLine(int fileNumber) override;
-  void WriteTextLine(int fileNumber, const std::string& text) override;
-  bool AtEndOfFile(int fileNumber) override;
-  void CloseTextFile(int fileNumber) override;
-
- private:
-  class TextFile;
-  // The file open under that number in that mode; 52 when none is, 54 for the other mode.
-  TextFile& OpenFile(int fileNumber, OpenMode mode);
-
-  std::map<int, std::unique_ptr<TextFile>> files_;
+ protected:
+  std::unique_ptr<IByteStream> OpenByteStream(const std::string& path, OpenMode mode) override;
 };
 
 }  // namespace sw

@@ -8,9 +8,9 @@
 #include "platform/common/ErrorTexts.h"
 #include "platform/common/NameRules.h"
 #include "platform/win32/DirList.h"
+#include "platform/win32/HandleStream.h"
 #include "platform/win32/PathWalk.h"
 #include "platform/win32/SafeOpen.h"
-#include "platform/win32/TextFile.h"
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinErrors.h"
@@ -24,12 +24,6 @@ constexpr size_t kCopyBufferSize = size_t{1} << 20;
 // Attributes a file replaced by a rename hands on to the file that takes its name.
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-std::string FileNumberText(int fileNumber) {
-  std::string text(1, '#');
-  text += std::to_string(fileNumber);
-  return text;
-}
 
 void CopyContents(HANDLE in, HANDLE out, const std::string& source, const std::string& target) {
   const auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBufferSize);
@@ -224,40 +218,11 @@ void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& 
   }
 }
 
-void Win32FileSystem::OpenTextFile(const std::string& path, OpenMode mode, int fileNumber) {
-  if (fileNumber < 1) throw FileError(err::kBadFileNameOrNumber, FileNumberText(fileNumber));
-  if (files_.count(fileNumber) != 0) throw FileError(err::kFileAlreadyOpen, path);
-  win32::OpenedFile file =
-      mode == OpenMode::Input ? win32::OpenForReading(path) : win32::OpenForWriting(path);
-  files_.emplace(fileNumber, std::make_unique<TextFile>(std::move(file.handle), path, mode));
-}
-
-Win32FileSystem::TextFile& Win32FileSystem::OpenFile(int fileNumber, OpenMode mode) {
-  const auto it = files_.find(fileNumber);
-  if (it == files_.end()) throw FileError(err::kBadFileNameOrNumber, FileNumberText(fileNumber));
-  if (it->second->Mode() != mode) throw FileError(err::kBadFileMode, it->second->Path());
-  return *it->second;
-}
-
-std::string Win32FileSystem::ReadTextLine(int fileNumber) {
-  return OpenFile(fileNumber, OpenMode::Input).ReadLine();
-}
-
-void Win32FileSystem::WriteTextLine(int fileNumber, const std::string& text) {
-  OpenFile(fileNumber, OpenMode::Output).WriteLine(text);
-}
-
-bool Win32FileSystem::AtEndOfFile(int fileNumber) {
-  return OpenFile(fileNumber, OpenMode::Input).AtEnd();
-}
-
-void Win32FileSystem::CloseTextFile(int fileNumber) {
-  const auto it = files_.find(fileNumber);
-  if (it == files_.end()) return;  // closing a number that is not open does nothing
-  // The number is free again whatever the close reports.
-  const std::unique_ptr<TextFile> file = std::move(it->second);
-  files_.erase(it);
-  file->Close();
+std::unique_ptr<IByteStream> Win32FileSystem::OpenByteStream(const std::string& path,
+                                                             OpenMode mode) {
+  const bool output = mode == OpenMode::Output;
+  win32::OpenedFile file = output ? win32::OpenForWriting(path) : win32::OpenForReading(path);
+  return std::make_unique<win32::HandleStream>(std::move(file.handle), path, output);
 }
 
 }  // namespace sw

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <map>
 #include <memory>
 
-#include "platform/FileSystem.h"
+#include "platform/common/NumberedTextFiles.h"
 
 namespace sw {
 
@@ -14,7 +13,7 @@ namespace sw {
 // raises 75), deleted as itself, and a folder that is one holding nothing. Paths go to Windows in
 // the \\?\ form, so their length is bounded only by Windows' 32,767 characters; a longer path, a
 // device name or a path that is not UTF-8 raises a run-time error naming it.
-class Win32FileSystem : public IFileSystem {
+class Win32FileSystem : public NumberedTextFiles {
  public:
   Win32FileSystem();
   ~Win32FileSystem() override;
@@ -27,18 +26,8 @@ class Win32FileSystem : public IFileSystem {
   void CopyFileTo(const std::string& source, const std::string& target) override;
   void RenameFile(const std::string& oldPath, const std::string& newPath) override;
 
-  void OpenTextFile(const std::string& path, OpenMode mode, int fileNumber) override;
-  std::string ReadTextLine(int fileNumber) override;
-  void WriteTextLine(int fileNumber, const std::string& text) override;
-  bool AtEndOfFile(int fileNumber) override;
-  void CloseTextFile(int fileNumber) override;
-
- private:
-  class TextFile;
-  // The file open under that number in that mode; 52 when none is, 54 for the other mode.
-  TextFile& OpenFile(int fileNumber, OpenMode mode);
-
-  std::map<int, std::unique_ptr<TextFile>> files_;
+ protected:
+  std::unique_ptr<IByteStream> OpenByteStream(const std::string& path, OpenMode mode) override;
 };
 
 }  // namespace sw

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "logic/platform/PlatformTestUtil.h"
-#include "platform/linux/TextFile.h"
+#include "platform/common/TextFile.h"
 #include "support/RealPlatform.h"
 #include "support/TempTree.h"
 
@@ -15,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
-using linuxfs::kTextBufferSize;
 
 Lines ReadAll(IFileSystem& files, const std::string& path) {
   Lines lines;

@@ -8,6 +8,7 @@
 #include "logic/reliability/ProfileFixture.h"
 #include "logic/reliability/Tally.h"
 #include "logic/reliability/TreeState.h"
+#include "platform/Path.h"
 #include "support/RealPlatform.h"
 #include "support/Rig.h"
 
@@ -59,7 +60,7 @@ bool WalkedBefore(const std::string& a, const std::string& b) {
   };
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
     // The separator sorts first, so that a directory comes before its siblings' longer names.
-    if (x == '/' || y == '/') return x == '/' && y != '/';
+    if (x == kPathSep || y == kPathSep) return x == kPathSep && y != kPathSep;
     return fold(std::string(1, x)) < fold(std::string(1, y));
   });
 }
@@ -69,7 +70,7 @@ bool WalkedBefore(const std::string& a, const std::string& b) {
 // the whole walk of phase 1, so every directory walked after the failing one is hidden too; in
 // phase 2 it ends the look into that one directory.
 bool MissedBy(Fault fault, const std::string& failed, const std::string& profileDir) {
-  const size_t cut = failed.rfind('/') + 1;
+  const size_t cut = failed.rfind(kPathSep) + 1;
   const std::string dir = failed.substr(0, cut);
   if (failed.substr(cut) != "*.*") return profileDir == dir;
   if (profileDir.rfind(dir, 0) == 0 && profileDir != dir) return true;
@@ -112,7 +113,7 @@ TEST_P(FinderFaults, TheSearchGoesOnAfterEachFailingSearch) {
         // the listed directory are known.
         const bool mayMiss =
             c.fault == Fault::EndListing
-                ? dir.rfind(run.failed.substr(0, run.failed.rfind('/') + 1), 0) == 0
+                ? dir.rfind(run.failed.substr(0, run.failed.rfind(kPathSep) + 1), 0) == 0
                 : MissedBy(c.fault, run.failed, dir);
         const bool done = relevant && Treated(fixture, button, p);
         treated += done;

@@ -9,6 +9,7 @@
 #include "logic/reliability/HostileCase.h"
 #include "logic/reliability/Invariants.h"
 #include "logic/reliability/Tally.h"
+#include "logic/reliability/TreeOwner.h"
 #include "logic/reliability/TreeState.h"
 #include "support/TempTree.h"
 

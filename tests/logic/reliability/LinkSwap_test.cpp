@@ -8,6 +8,7 @@
 #include "logic/reliability/LinkSwap.h"
 #include "logic/reliability/ProfileFixture.h"
 #include "logic/reliability/TreeBuilder.h"
+#include "logic/reliability/TreeOwner.h"
 #include "support/RealPlatform.h"
 
 namespace sw::test {

@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "logic/reliability/TreeBuilder.h"
+#include "platform/Path.h"
 #include "support/MainTestAccess.h"
 #include "support/Rig.h"
 #include "support/TempTree.h"
 
 namespace sw::test {
 namespace {
+
+// A path written with '/', in the platform's separator.
+std::string P(std::string path) {
+  std::replace(path.begin(), path.end(), '/', kPathSep);
+  return path;
+}
 
 // Directories that bear the searched name are looked into from their parents and on their own
 // turn; a file below them is still recorded once, where it was found first.
@@ -18,12 +27,12 @@ TEST(NestedNames, AFileBelowDirectoriesOfTheSearchedNameIsRecordedOnce) {
   Rig rig;
   MainTestAccess::NetscapeDir(rig.main) = tree.Dir();
   MainTestAccess::FindProfileFiles(rig.main, "prefs.js");
-  const std::string nested = tree.Dir() + "b/prefs.js/PREFS.JS/";
+  const std::string nested = tree.Dir() + P("b/prefs.js/PREFS.JS/");
   EXPECT_EQ(rig.main.FoundFiles(),
-            (std::vector<std::string>{tree.Dir() + "a/prefs.js", nested + "prefs.js",
-                                      tree.Dir() + "c/prefs.js"}));
+            (std::vector<std::string>{tree.Dir() + P("a/prefs.js"), nested + "prefs.js",
+                                      tree.Dir() + P("c/prefs.js")}));
   EXPECT_EQ(rig.main.ProfileDirs(),
-            (std::vector<std::string>{tree.Dir() + "a/", nested, tree.Dir() + "c/"}));
+            (std::vector<std::string>{tree.Dir() + P("a/"), nested, tree.Dir() + P("c/")}));
 }
 
 // Treated once, the nested profile keeps its old preferences in its backup.
@@ -80,10 +89,10 @@ TEST_P(NestedChains, ADeepChainIsWalkedOnce) {
   RealFindApi real;
   CountingFind find(real);
   Rig rig({.find = &find});
-  MainTestAccess::NetscapeDir(rig.main) = tree.Top() + "/";
+  MainTestAccess::NetscapeDir(rig.main) = tree.Top() + kPathSep;
   MainTestAccess::FindProfileFiles(rig.main, GetParam().fileName);
   EXPECT_EQ(rig.main.FoundFiles(),
-            std::vector<std::string>{tree.Path(bottom) + "/" + GetParam().fileName});
+            std::vector<std::string>{tree.Path(bottom + "/" + GetParam().fileName)});
   EXPECT_LE(find.started, size_t{3} * (kLevels + 2));
 }
 

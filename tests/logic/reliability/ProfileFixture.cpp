@@ -18,7 +18,13 @@ std::string PrefsContent(const std::string& tag, size_t lines, size_t lineBytes)
 }
 
 const std::vector<std::string>& ProfileFixture::Profiles() {
-  static const std::vector<std::string> kProfiles = {"users/alpha/", "users/beta/", "users/gamma/"};
+  static const std::vector<std::string> kProfiles = [] {
+    std::vector<std::string> profiles;
+    for (const char* name : {"alpha", "beta", "gamma"}) {
+      profiles.push_back(std::string("users") + kPathSep + name + kPathSep);
+    }
+    return profiles;
+  }();
   return kProfiles;
 }
 

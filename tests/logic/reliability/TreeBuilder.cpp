@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "logic/reliability/TreeOwner.h"
 #include "logic/reliability/TreeState.h"
 
 namespace sw::test {
@@ -73,12 +74,14 @@ void TreeBuilder::File(const std::string& rel, const std::string& content, mode_
   close(fd);
 }
 
-void TreeBuilder::Link(const std::string& rel, const std::string& target) const {
+bool TreeBuilder::Link(const std::string& rel, const std::string& target) const {
   std::string last;
   const int dir = Parent(rel, last);
-  if (dir < 0) return;
-  if (symlinkat(target.c_str(), dir, last.c_str()) != 0) ADD_FAILURE() << "symlink " << rel;
+  if (dir < 0) return false;
+  const bool made = symlinkat(target.c_str(), dir, last.c_str()) == 0;
+  if (!made) ADD_FAILURE() << "symlink " << rel;
   close(dir);
+  return made;
 }
 
 void TreeBuilder::HardLink(const std::string& rel, const std::string& existing) const {

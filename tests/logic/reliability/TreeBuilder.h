@@ -2,23 +2,35 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <string>
+
+#include "platform/Path.h"
 
 namespace sw::test {
 
 // Builds entries below a top directory by relative paths ("a/b/c"), one component at a time
 // through descriptors, so that any depth and path length works. Missing parent directories are
-// created (0755). Every call fails the running test when the entry cannot be made.
+// created (0755). Every call fails the running test when the entry cannot be made. On Windows
+// (tests/win32/TreeBuilder_win32.cpp) there are directories, files and links only, and modes are
+// not kept.
 class TreeBuilder {
  public:
   explicit TreeBuilder(std::string top) : top_(std::move(top)) {}
   const std::string& Top() const { return top_; }
-  // The full path of an entry, as the program is given it.
-  std::string Path(const std::string& rel) const { return top_ + "/" + rel; }
+  // The full path of an entry, as the program is given it (in the platform's separator).
+  std::string Path(const std::string& rel) const {
+    std::string path = top_ + kPathSep + rel;
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(top_.size()), path.end(), '/',
+                 kPathSep);
+    return path;
+  }
 
   void Dir(const std::string& rel, mode_t mode = 0755) const;
   void File(const std::string& rel, const std::string& content = "", mode_t mode = 0644) const;
-  void Link(const std::string& rel, const std::string& target) const;
+  // A symbolic link; false when none was made. Windows makes none for a user without the right
+  // to, nor does Wine: that is no failure there, and the tree goes without it.
+  bool Link(const std::string& rel, const std::string& target) const;
   void HardLink(const std::string& rel, const std::string& existing) const;
   void Fifo(const std::string& rel) const;
   void Socket(const std::string& rel) const;
@@ -36,8 +48,5 @@ class TreeBuilder {
 
   std::string top_;
 };
-
-// Gives the whole tree below `top` (and `top` itself) to the user and group, never following links.
-void ChownTree(const std::string& top, uid_t uid, gid_t gid);
 
 }  // namespace sw::test

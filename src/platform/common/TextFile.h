@@ -6,22 +6,19 @@
 #include <string_view>
 
 #include "platform/FileSystem.h"
-#include "platform/linux/LinuxFileSystem.h"
-#include "platform/linux/UniqueFd.h"
+#include "platform/common/ByteStream.h"
 
 namespace sw {
 
-namespace linuxfs {
 // Bytes read or written at a time.
 inline constexpr size_t kTextBufferSize = size_t{1} << 20;
-}  // namespace linuxfs
 
-// One open text file of LinuxFileSystem, read or written through a large buffer, so memory stays
-// bounded by the longest line whatever the file's size.
-class LinuxFileSystem::TextFile {
+// One open text file, read or written through a large buffer, so memory stays bounded by the
+// longest line whatever the file's size.
+class TextFile {
  public:
-  TextFile(linuxfs::UniqueFd fd, std::string path, OpenMode mode);
-  ~TextFile();  // an output file still open gets what was written, without a sync
+  TextFile(std::unique_ptr<IByteStream> stream, std::string path, OpenMode mode);
+  ~TextFile();  // an output file still open gets what was written, reporting nothing
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
@@ -34,8 +31,8 @@ class LinuxFileSystem::TextFile {
   std::string ReadLine();
   // Output: appends the text and CR LF.
   void WriteLine(std::string_view text);
-  // Closes; an output file is written out and synced to disk first. The descriptor is released
-  // even when this raises.
+  // Closes; an output file is written out and closed by its stream (which says when it reaches
+  // the disk), and a failure raises. The file is released even when this raises.
   void Close();
 
  private:
@@ -45,15 +42,13 @@ class LinuxFileSystem::TextFile {
   void Fill();
   size_t Next(char c, size_t& cache);
   void Flush();
-  void WriteAll(const char* data, size_t size);
 
-  linuxfs::UniqueFd fd_;
+  std::unique_ptr<IByteStream> stream_;
   std::string path_;
   OpenMode mode_;
   std::unique_ptr<char[]> buffer_;
   size_t begin_ = 0;        // input: first unread byte
   size_t end_ = 0;          // input: end of the bytes read; output: bytes waiting
-  off_t written_ = 0;       // output: bytes handed to the file so far
   size_t crAt_ = kUnknown;  // input: next CR / LF at or after begin_, end_ when none
   size_t lfAt_ = kUnknown;
   bool eof_ = false;

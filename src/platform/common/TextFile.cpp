@@ -1,26 +1,20 @@
-#include "platform/linux/TextFile.h"
+#include "platform/common/TextFile.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "platform/RunTimeError.h"
-#include "platform/linux/Errors.h"
-#include "platform/linux/WriteBack.h"
+#include "platform/common/ErrorTexts.h"
 
 namespace sw {
 
-using linuxfs::kTextBufferSize;
-
-LinuxFileSystem::TextFile::TextFile(linuxfs::UniqueFd fd, std::string path, OpenMode mode)
-    : fd_(std::move(fd)),
+TextFile::TextFile(std::unique_ptr<IByteStream> stream, std::string path, OpenMode mode)
+    : stream_(std::move(stream)),
       path_(std::move(path)),
       mode_(mode),
       buffer_(std::make_unique_for_overwrite<char[]>(kTextBufferSize)) {}
 
-LinuxFileSystem::TextFile::~TextFile() {
-  if (mode_ == OpenMode::Output && fd_.Valid()) {
+TextFile::~TextFile() {
+  if (mode_ == OpenMode::Output && stream_) {
     try {
       Flush();
     } catch (const RunTimeError&) {
@@ -29,19 +23,15 @@ LinuxFileSystem::TextFile::~TextFile() {
   }
 }
 
-void LinuxFileSystem::TextFile::Fill() {
-  ssize_t n;
-  do {
-    n = read(fd_.Get(), buffer_.get(), kTextBufferSize);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) linuxfs::ThrowErrno(errno, path_);
+void TextFile::Fill() {
+  const size_t n = stream_->Read(buffer_.get(), kTextBufferSize);
   begin_ = 0;
-  end_ = static_cast<size_t>(n);
+  end_ = n;
   crAt_ = lfAt_ = kUnknown;
   eof_ = n == 0;
 }
 
-bool LinuxFileSystem::TextFile::Available() {
+bool TextFile::Available() {
   for (;;) {
     if (begin_ == end_) {
       if (eof_) return false;
@@ -62,7 +52,7 @@ bool LinuxFileSystem::TextFile::Available() {
 
 // Position of the next `c` in the block, remembered so that each byte is scanned once per block
 // even when lines end with only one kind of line end.
-size_t LinuxFileSystem::TextFile::Next(char c, size_t& cache) {
+size_t TextFile::Next(char c, size_t& cache) {
   if (cache == kUnknown || cache < begin_) {
     const void* found = std::memchr(buffer_.get() + begin_, c, end_ - begin_);
     cache = found ? static_cast<size_t>(static_cast<const char*>(found) - buffer_.get()) : end_;
@@ -70,10 +60,10 @@ size_t LinuxFileSystem::TextFile::Next(char c, size_t& cache) {
   return cache;
 }
 
-bool LinuxFileSystem::TextFile::AtEnd() { return !Available(); }
+bool TextFile::AtEnd() { return !Available(); }
 
-std::string LinuxFileSystem::TextFile::ReadLine() {
-  if (!Available()) throw sw::FileError(err::kInputPastEndOfFile, path_);
+std::string TextFile::ReadLine() {
+  if (!Available()) throw FileError(err::kInputPastEndOfFile, path_);
   std::string line;
   for (;;) {
     const size_t cr = Next('\r', crAt_);
@@ -91,33 +81,17 @@ std::string LinuxFileSystem::TextFile::ReadLine() {
   }
 }
 
-void LinuxFileSystem::TextFile::WriteAll(const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd_.Get(), data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      linuxfs::ThrowErrno(errno, path_);
-    }
-    if (n == 0) linuxfs::ThrowErrno(ENOSPC, path_);
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-}
-
-void LinuxFileSystem::TextFile::Flush() {
+void TextFile::Flush() {
   const size_t waiting = end_;
   end_ = 0;  // dropped even if the write fails, so a failure is reported once
-  WriteAll(buffer_.get(), waiting);
-  linuxfs::StartWriteBack(fd_.Get(), written_, static_cast<off_t>(waiting));
-  written_ += static_cast<off_t>(waiting);
+  if (waiting > 0) stream_->Write(buffer_.get(), waiting);
 }
 
-void LinuxFileSystem::TextFile::WriteLine(std::string_view text) {
+void TextFile::WriteLine(std::string_view text) {
   if (text.size() + 2 > kTextBufferSize - end_) {
     Flush();
     if (text.size() + 2 > kTextBufferSize) {
-      WriteAll(text.data(), text.size());
-      written_ += static_cast<off_t>(text.size());
+      stream_->Write(text.data(), text.size());
       text = std::string_view();
     }
   }
@@ -127,18 +101,18 @@ void LinuxFileSystem::TextFile::WriteLine(std::string_view text) {
   buffer_[end_++] = '\n';
 }
 
-void LinuxFileSystem::TextFile::Close() {
+void TextFile::Close() {
   if (mode_ == OpenMode::Output) {
-    // Written out in the background from here; RenameFile waits for the disk before the file
-    // takes the name it is written for.
     try {
       Flush();
+      stream_->Close();
     } catch (...) {
-      fd_.Reset();
+      stream_.reset();
       throw;
     }
   }
-  if (fd_.Close() != 0 && mode_ == OpenMode::Output) linuxfs::ThrowErrno(errno, path_);
+  // An input file has nothing to lose at closing, so nothing to report.
+  stream_.reset();
 }
 
 }  // namespace sw

@@ -1,0 +1,42 @@
+#include "platform/linux/FdStream.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/linux/Errors.h"
+#include "platform/linux/WriteBack.h"
+
+namespace sw::linuxfs {
+
+size_t FdStream::Read(char* data, size_t size) {
+  ssize_t n;
+  do {
+    n = read(fd_.Get(), data, size);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) ThrowErrno(errno, path_);
+  return static_cast<size_t>(n);
+}
+
+void FdStream::Write(const char* data, size_t size) {
+  const off_t start = written_;
+  const size_t total = size;
+  while (size > 0) {
+    const ssize_t n = write(fd_.Get(), data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, path_);
+    }
+    if (n == 0) ThrowErrno(ENOSPC, path_);
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  StartWriteBack(fd_.Get(), start, static_cast<off_t>(total));
+  written_ += static_cast<off_t>(total);
+}
+
+void FdStream::Close() {
+  if (fd_.Close() != 0) ThrowErrno(errno, path_);
+}
+
+}  // namespace sw::linuxfs

@@ -1,0 +1,42 @@
+#include "platform/win32/HandleStream.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/win32/WinErrors.h"
+
+namespace sw::win32 {
+
+namespace {
+
+// The most bytes one ReadFile or WriteFile is given.
+constexpr size_t kMaxPiece = size_t{1} << 30;
+
+}  // namespace
+
+size_t HandleStream::Read(char* data, size_t size) {
+  DWORD n = 0;
+  if (!ReadFile(handle_.Get(), data, static_cast<DWORD>(std::min(size, kMaxPiece)), &n, nullptr)) {
+    ThrowLastError(path_);
+  }
+  return n;
+}
+
+void HandleStream::Write(const char* data, size_t size) {
+  while (size > 0) {
+    const DWORD piece = static_cast<DWORD>(std::min(size, kMaxPiece));
+    DWORD n = 0;
+    if (!WriteFile(handle_.Get(), data, piece, &n, nullptr)) ThrowLastError(path_);
+    if (n == 0) ThrowError(ERROR_DISK_FULL, path_);
+    data += n;
+    size -= n;
+  }
+}
+
+void HandleStream::Close() {
+  if (written_ && !FlushFileBuffers(handle_.Get())) ThrowLastError(path_);
+  if (!handle_.Close()) ThrowLastError(path_);
+}
+
+}  // namespace sw::win32

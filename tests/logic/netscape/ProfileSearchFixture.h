@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/Path.h"
+#include "support/MainTestAccess.h"
+#include "support/Rig.h"
+#include "support/TempTree.h"
+
+namespace sw::test {
+
+using Paths = std::vector<std::string>;
+
+class ProfileSearchTest : public ::testing::Test {
+ protected:
+  // Runs the search below the tree's root, as the handlers do after their prompt.
+  void Search(const std::string& fileName) {
+    MainTestAccess::NetscapeDir(rig.main) = R;
+    MainTestAccess::NoneFound(rig.main) = false;
+    MainTestAccess::FindProfileFiles(rig.main, fileName);
+  }
+  // Phase 1 of the search: every directory below the root.
+  Paths Directories() {
+    Paths dirs;
+    MainTestAccess::FindFilesRecursive(rig.main, R, "*.*", nullptr, &dirs, true);
+    return dirs;
+  }
+
+  // A path below the root, written with '/', as the program holds it.
+  std::string At(std::string relative) const {
+    std::replace(relative.begin(), relative.end(), '/', kPathSep);
+    return R + relative;
+  }
+
+  TempTree tree;
+  const std::string R = tree.Dir();
+  Rig rig;
+};
+
+}  // namespace sw::test
