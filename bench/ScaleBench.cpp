@@ -1,8 +1,11 @@
 // The search over a tree four times the size of the timed one, below a long root: its peak memory,
 // and how often it read each directory, counted from the system calls it made.
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +114,32 @@ ReadCount CountReads(const std::string& trace) {
   return count;
 }
 
+// CountReads in a child of its own: the paths it keeps would otherwise stay in this process's heap,
+// and every process started after it would begin with them in its peak.
+ReadCount CountReadsApart(const std::string& trace) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return {};
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return {};
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    const ReadCount count = CountReads(trace);
+    const bool sent = write(fds[1], &count, sizeof count) == static_cast<ssize_t>(sizeof count);
+    _exit(sent ? 0 : 1);
+  }
+  close(fds[1]);
+  ReadCount count;
+  if (read(fds[0], &count, sizeof count) != static_cast<ssize_t>(sizeof count)) count = {};
+  close(fds[0]);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return count;
+}
+
 }  // namespace
 
 int SearchOnceMain(int argc, char** argv) {
@@ -139,7 +168,7 @@ std::vector<Row> ScaleRows(const Options& o, const std::string& work) {
                            "trace=openat,openat2,getdents64,lseek,close,dup,dup2,dup3,fcntl", "-o",
                            trace, ThisProgram(), "--search-once", root, std::to_string(o.profiles)},
                           {});
-  ReadCount count = CountReads(trace);
+  ReadCount count = CountReadsApart(trace);
   count.directories = made + 1;  // with the root
   RemoveTree(trace);
   RemoveTree(root);
