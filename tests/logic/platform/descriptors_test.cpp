@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "logic/platform/PlatformTestUtil.h"
@@ -86,6 +88,25 @@ TEST(Descriptors, AListingScopeHoldsABoundedNumberAndReleasesThemAtItsEnd) {
   }
   EXPECT_GT(most, before);  // the walk did hold some
   EXPECT_LE(most, before + 32);
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// A large file replaced by a rename is let go on a thread of its own: the new content is in place
+// when the call returns, and the descriptor that held the old file is closed soon after.
+TEST(Descriptors, ALargeReplacedFileIsLetGoAfterTheRename) {
+  TempTree tree;
+  tree.File("p/PREFS.NEW", "new\r\n");
+  tree.File("p/prefs.js");
+  fs::resize_file(tree.Path("p/prefs.js"), std::uintmax_t{80} << 20);  // sparse: no data to write
+  RealFileSystem files;
+  const size_t before = OpenDescriptors();
+  files.RenameFile(tree.Dir() + "p/PREFS.NEW", tree.Dir() + "p/prefs.js");
+  EXPECT_EQ(tree.Read("p/prefs.js"), "new\r\n");
+  EXPECT_FALSE(fs::exists(tree.Path("p/PREFS.NEW")));
+  // Polled, not timed: the thread needs no more than a moment; ten seconds only bound a failure.
+  for (int i = 0; i < 1000 && OpenDescriptors() != before; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   EXPECT_EQ(OpenDescriptors(), before);
 }
 
