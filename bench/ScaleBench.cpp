@@ -59,7 +59,8 @@ class TraceReader {
     size_t p = line.find(' ');
     if (p == std::string::npos) return false;
     const std::string pid = line.substr(0, p);
-    ++p;
+    p = line.find_first_not_of(' ', p);  // strace pads the pid to a width
+    if (p == std::string::npos) return false;
     if (line.compare(p, 4, "<...") == 0) {
       const auto it = pending_.find(pid);
       if (it == pending_.end()) return false;
