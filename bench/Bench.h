@@ -51,6 +51,23 @@ using Run = std::function<Sample()>;
 void PairedRounds(size_t rounds, std::vector<std::pair<Side*, Run>> sides,
                   const std::function<void()>& prepare, const std::function<void()>& finish);
 
+// Holds sides to one processor a round, the same one for every held side of that round and the
+// next one the round after. On a virtual machine one processor can run slower than the other for
+// a while; held sides of a round then compare like with like, and the rounds take each in turn.
+// Processes a held side starts inherit the hold. One-threaded sides only: a side that is meant to
+// use every core is left free.
+class ProcessorTurns {
+ public:
+  ProcessorTurns();  // the processors this process may run on
+  void NextRound() { ++round_; }
+  Run Hold(Run run) const;
+  size_t Count() const { return cpus_.size(); }
+
+ private:
+  std::vector<int> cpus_;
+  size_t round_ = 0;
+};
+
 // Progress on standard error.
 void Progress(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -1,3 +1,5 @@
+#include <sched.h>
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -18,6 +20,28 @@ void PairedRounds(size_t rounds, std::vector<std::pair<Side*, Run>> sides,
     Progress("\n");
     if (finish) finish();
   }
+}
+
+ProcessorTurns::ProcessorTurns() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &set)) cpus_.push_back(cpu);
+  }
+}
+
+Run ProcessorTurns::Hold(Run run) const {
+  return [this, run] {
+    cpu_set_t all, one;
+    if (cpus_.size() < 2 || sched_getaffinity(0, sizeof all, &all) != 0) return run();
+    CPU_ZERO(&one);
+    CPU_SET(cpus_[round_ % cpus_.size()], &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) return run();
+    Sample s = run();
+    sched_setaffinity(0, sizeof all, &all);
+    return s;
+  };
 }
 
 void Progress(const char* format, ...) {

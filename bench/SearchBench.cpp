@@ -40,16 +40,9 @@ void RemoveChain(int dirFd, const std::string& name) {
   unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
 }
 
-// The search of `file` below a chain of `levels` directories named `name`.
-Side ChainSide(const Options& o, const std::string& work, const std::string& name,
-               const std::string& file, int levels) {
-  const std::string root = work + "/chain-" + name;
-  MakeDirs(root);
-  MakeChain(root, name, levels);
-  Side side{"`FindProfileFiles` for \"" + file + "\" below " + std::to_string(levels) +
-                " directories named \"" + name + "\"",
-            {}};
-  const Run run = [&] {
+// The search of `file` in `root`, which holds one chain.
+Run ChainRun(const std::string& root, const std::string& file) {
+  return [root, file] {
     return InChild([&] {
       BenchRig rig(root + "/");
       MainTestAccess::NetscapeDir(rig.main) = root + "/";
@@ -59,18 +52,10 @@ Side ChainSide(const Options& o, const std::string& work, const std::string& nam
       return found == expected ? std::string() : Mismatch("FindProfileFiles", found, expected);
     });
   };
-  run();
-  PairedRounds(o.rounds, {{&side, run}}, nullptr, nullptr);
-  const int top = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (top >= 0) {
-    RemoveChain(top, name);
-    close(top);
-  }
-  return side;
 }
 
 // Deep chains of directories named like the file searched for, each against the chain of
-// ordinary names: the search walks each directory once, whatever the names.
+// ordinary names in the same rounds: the search walks each directory once, whatever the names.
 std::vector<Row> ChainRows(const Options& o, const std::string& work) {
   constexpr int kLevels = 2000;
   Progress("search: chains of %d directories...\n", kLevels);
@@ -79,9 +64,33 @@ std::vector<Row> ChainRows(const Options& o, const std::string& work) {
            {"prefs.js", "prefs.js"}, {"cookies.txt", "cookies.txt"}, {"Cache", "prefs.js"}}) {
     // The ordinary chain has names of the same length, so that its paths are as long: what is
     // compared is only that the names are the searched one.
-    const Side plain = ChainSide(o, work, std::string(name.size(), 'd'), file, kLevels);
-    rows.push_back(Row{"a chain of directories named like what is searched",
-                       ChainSide(o, work, name, file, kLevels), plain, Target::kRatioAtMost, 3});
+    const std::string plainName(name.size(), 'd');
+    const std::string root = work + "/chain-" + name, plainRoot = work + "/chain-" + plainName;
+    MakeDirs(root);
+    MakeDirs(plainRoot);
+    MakeChain(root, name, kLevels);
+    MakeChain(plainRoot, plainName, kLevels);
+    const auto title = [&](const std::string& n) {
+      return "`FindProfileFiles` for \"" + file + "\" below " + std::to_string(kLevels) +
+             " directories named \"" + n + "\"";
+    };
+    Side named{title(name), {}}, plain{title(plainName), {}};
+    ProcessorTurns cpu;
+    const Run runNamed = cpu.Hold(ChainRun(root, file)),
+              runPlain = cpu.Hold(ChainRun(plainRoot, file));
+    runNamed();
+    runPlain();
+    PairedRounds(o.rounds, {{&named, runNamed}, {&plain, runPlain}}, [&] { cpu.NextRound(); },
+                 nullptr);
+    for (const auto& [dir, chain] : {std::pair{root, name}, std::pair{plainRoot, plainName}}) {
+      const int top = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (top >= 0) {
+        RemoveChain(top, chain);
+        close(top);
+      }
+    }
+    rows.push_back(Row{"a chain of directories named like what is searched", named, plain,
+                       Target::kRatioAtMost, 3});
   }
   return rows;
 }
@@ -105,7 +114,9 @@ std::vector<Row> SearchRows(const Options& o, const std::string& work) {
 
   Side ours{"Scrubwarden", {}}, find{"`find ROOT -iname prefs.js`", {}},
       fd{"`fdfind -u -g prefs.js ROOT` (both cores)", {}};
-  const Run runOurs = [&] { return InChild([&] { return SearchOnce(root, o.profiles); }); };
+  ProcessorTurns cpu;
+  const Run runOurs =
+      cpu.Hold([&] { return InChild([&] { return SearchOnce(root, o.profiles); }); });
   auto tool = [&](std::vector<std::string> argv) -> Run {
     return [&o, argv] {
       size_t lines = 0;
@@ -115,14 +126,17 @@ std::vector<Row> SearchRows(const Options& o, const std::string& work) {
       return s;
     };
   };
-  const Run runFind = tool({"find", root, "-iname", "prefs.js"});
+  const Run runFind = cpu.Hold(tool({"find", root, "-iname", "prefs.js"}));
   const Run runFd = tool({"fdfind", "-u", "-g", "prefs.js", root});
+  if (cpu.Count() > 1)
+    Progress("search: ours and find on one processor a round, in turn; fdfind on all\n");
   // Caches warm: one untimed run of each side first.
   runOurs();
   runFind();
   runFd();
   SyncFileSystem(root);  // the first reads stamp access times; those writes go out now
-  PairedRounds(o.rounds, {{&ours, runOurs}, {&find, runFind}, {&fd, runFd}}, nullptr, nullptr);
+  PairedRounds(o.rounds, {{&ours, runOurs}, {&find, runFind}, {&fd, runFd}},
+               [&] { cpu.NextRound(); }, nullptr);
 
   const std::string work1 = "`FindProfileFiles` for \"prefs.js\" below " + std::to_string(made) +
                             " directories holding " + std::to_string(o.profiles) +

@@ -15,6 +15,22 @@ double Median(std::vector<double> v) {
 
 double Mb(long kb) { return static_cast<double>(kb) / 1024.0; }
 
+// The median of each round's own ratio, ours / theirs; 0 when the sides are not paired round by
+// round. The sides of a round run back to back, so a slow spell of the machine weighs on both and
+// cancels out, where a ratio of the two medians would set a slow round of one side against a
+// fast round of the other.
+double PairedRatio(const Row& row) {
+  const std::vector<Sample>& a = row.ours.samples;
+  const std::vector<Sample>& b = row.theirs.samples;
+  if (a.empty() || a.size() != b.size()) return 0;
+  std::vector<double> ratios;
+  for (size_t r = 0; r < a.size(); ++r) {
+    if (b[r].seconds <= 0) return 0;
+    ratios.push_back(a[r].seconds / b[r].seconds);
+  }
+  return Median(ratios);
+}
+
 struct Verdict {
   std::string measured;  // the value that the target judges
   std::string target;
@@ -23,19 +39,12 @@ struct Verdict {
 
 Verdict Judge(const Row& row) {
   char measured[64], target[64];
-  const double ours = row.ours.MedianSeconds(), theirs = row.theirs.MedianSeconds();
   switch (row.target) {
     case Target::kRatioAtMost: {
-      const double ratio = theirs > 0 ? ours / theirs : 0;
+      const double ratio = PairedRatio(row);
       std::snprintf(measured, sizeof measured, "%.2f", ratio);
       std::snprintf(target, sizeof target, "ratio <= %.2f", row.limit);
-      return {measured, target, theirs > 0 && ratio <= row.limit};
-    }
-    case Target::kFasterBy: {
-      const double factor = ours > 0 ? theirs / ours : 0;
-      std::snprintf(measured, sizeof measured, "%.2f (%.1fx faster)", ours / theirs, factor);
-      std::snprintf(target, sizeof target, "at least %.0fx faster", row.limit);
-      return {measured, target, factor >= row.limit};
+      return {measured, target, ratio > 0 && ratio <= row.limit};
     }
     case Target::kSamePeakWithin: {
       const double a = Mb(row.ours.PeakKb()), b = Mb(row.theirs.PeakKb());
@@ -59,7 +68,7 @@ Verdict Judge(const Row& row) {
               c.directories > 0 && c.reads == c.directories && c.distinct == c.directories};
     }
     case Target::kNone:
-      std::snprintf(measured, sizeof measured, "%.2f", theirs > 0 ? ours / theirs : 0);
+      std::snprintf(measured, sizeof measured, "%.2f", PairedRatio(row));
       return {measured, "none", true};
   }
   return {"", "", false};
@@ -88,7 +97,8 @@ std::string Side::FirstError() const {
 
 bool PrintTable(const std::vector<Row>& rows, long baselineKb) {
   std::printf(
-      "\nMedians of paired rounds (sides alternating, as many rounds as the row says); peak =\n"
+      "\nPaired rounds (sides alternating, as many rounds as the row says): the times are each\n"
+      "side's median, the measured ratio is the median of the rounds' own ratios. Peak =\n"
       "highest ru_maxrss of any round. An in-process run starts from the benchmark's own\n"
       "%.1f MB (inherited at the fork).\n\n",
       Mb(baselineKb));
@@ -97,8 +107,7 @@ bool PrintTable(const std::vector<Row>& rows, long baselineKb) {
       "target | result |\n|---|---|---|---|---|---|---|---|---|\n");
   bool all = true;
   for (const Row& row : rows) {
-    const bool timed = row.target == Target::kRatioAtMost || row.target == Target::kFasterBy ||
-                       row.target == Target::kNone;
+    const bool timed = row.target == Target::kRatioAtMost || row.target == Target::kNone;
     Verdict v = Judge(row);
     std::string error = row.ours.FirstError();
     const bool alone = row.target == Target::kPeakAtMost || row.target == Target::kEachReadOnce;

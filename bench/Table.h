@@ -19,8 +19,7 @@ struct Side {
 };
 
 enum class Target {
-  kRatioAtMost,     // ours / theirs (median times) at most the limit
-  kFasterBy,        // theirs / ours at least the limit
+  kRatioAtMost,     // ours / theirs (the median of the rounds' ratios) at most the limit
   kSamePeakWithin,  // the two peaks differ by at most the limit (a fraction of the smaller)
   kPeakAtMost,      // our peak at most the limit in MB
   kEachReadOnce,    // every directory of the tree read exactly once (Row::reads)

@@ -139,10 +139,12 @@ std::vector<Row> WindowRows(const Options& o, const std::string& work) {
 
   Side window{"Scrubwarden window", {}}, inProcess{"the same operation in-process", {}},
       find{"`find ROOT -iname prefs.js`", {}}, fd{"`fdfind -u -g prefs.js ROOT` (both cores)", {}};
-  const Run runWindow = [&] {
+  // The program, its search and find are one thread each; Xvfb and fdfind stay free.
+  ProcessorTurns cpu;
+  const Run runWindow = cpu.Hold([&] {
     return x ? WindowRun(*x, work) : Sample{0, 0, "no X server: " + xError};
-  };
-  const Run runInProcess = [&] {
+  });
+  const Run runInProcess = cpu.Hold([&] {
     return InChild([&] {
       BenchRig rig(root + "/");
       rig.main.cmdKillNS_Click();
@@ -152,7 +154,7 @@ std::vector<Row> WindowRows(const Options& o, const std::string& work) {
       }
       return std::string();
     });
-  };
+  });
   auto tool = [&](std::vector<std::string> argv) -> Run {
     return [&o, argv] {
       size_t lines = 0;
@@ -164,14 +166,16 @@ std::vector<Row> WindowRows(const Options& o, const std::string& work) {
       return s;
     };
   };
-  const Run runFind = tool({"find", root, "-iname", "prefs.js"});
+  const Run runFind = cpu.Hold(tool({"find", root, "-iname", "prefs.js"}));
   const Run runFd = tool({"fdfind", "-u", "-g", "prefs.js", root});
+  if (cpu.Count() > 1)
+    Progress("window: the program, in-process and find on one processor a round, in turn\n");
   // Caches warm, and every profile rewritten once, so each round does the same work.
   for (const Run* run : {&runWindow, &runInProcess, &runFind, &runFd}) (*run)();
   SyncFileSystem(root);
   PairedRounds(o.rounds,
                {{&window, runWindow}, {&inProcess, runInProcess}, {&find, runFind}, {&fd, runFd}},
-               nullptr, [&] { SyncFileSystem(root); });
+               [&] { cpu.NextRound(); }, [&] { SyncFileSystem(root); });
 
   const std::string work1 =
       "\"Kill Netscape History\" in the real window under Xvfb, from Enter in the prompt to the "
