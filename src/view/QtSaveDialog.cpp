@@ -46,7 +46,7 @@ class PromptFileDialog : public QFileDialog {
 QtSaveDialog::QtSaveDialog(DirResolver resolveDir) : resolveDir_(std::move(resolveDir)) {}
 
 std::string QtSaveDialog::StartDir() const {
-  const std::string dir = resolveDir_ ? resolveDir_(initDir_) : std::string();
+  const std::string dir = resolveDir_ ? resolveDir_(InitDir()) : std::string();
   if (!dir.empty() && QFileInfo(QFile::decodeName(QByteArray::fromStdString(dir))).isDir()) {
     return dir;
   }
@@ -57,28 +57,26 @@ void QtSaveDialog::ShowSave() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     throw RunTimeError(kDialogFailure, kSource, "The Save dialog could not be shown.");
   }
-  PromptFileDialog dialog(QApplication::activeWindow(), (flags_ & kOfnPathMustExist) != 0);
+  PromptFileDialog dialog(QApplication::activeWindow(), (Flags() & kOfnPathMustExist) != 0);
   dialog.setObjectName(QStringLiteral("SaveDialog"));
-  dialog.setWindowTitle(QString::fromStdString(title_));
+  dialog.setWindowTitle(QString::fromStdString(DialogTitle()));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(StartDir())));
-  dialog.selectFile(QString::fromStdString(fileName_));
+  dialog.selectFile(QString::fromStdString(FileName()));
 
   if (dialog.exec() != QDialog::Accepted) {
-    if (cancelError_) throw RunTimeError(err::kCancel, kSource, "Cancel was selected.");
-    fileName_.clear();
-    fileTitle_.clear();
+    Cancelled();
     return;
   }
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) {
     throw RunTimeError(kDialogFailure, kSource, "The Save dialog returned no file.");
   }
-  fileName_ = QFile::encodeName(files.first()).toStdString();
-  fileTitle_ = QFile::encodeName(QFileInfo(files.first()).fileName()).toStdString();
+  Chose(QFile::encodeName(files.first()).toStdString(),
+        QFile::encodeName(QFileInfo(files.first()).fileName()).toStdString());
 }
 
 }  // namespace sw::view

@@ -12,7 +12,7 @@ inline constexpr long kDialogFailure = 32765;
 // The Save dialog used as a folder prompt: Qt's own file dialog in save mode. It never asks about
 // overwriting and never touches the chosen file. With OFN_PATHMUSTEXIST a typed path whose
 // folder does not exist is refused with a short warning and the dialog stays open.
-class QtSaveDialog : public ICommonDialog {
+class QtSaveDialog : public SaveDialogBase {
  public:
   // Turns InitDir (a path as the logic spells it, such as "c:\Program Files") into a folder of
   // this machine; an empty answer, or a folder that does not exist, opens the home folder.
@@ -20,28 +20,16 @@ class QtSaveDialog : public ICommonDialog {
 
   explicit QtSaveDialog(DirResolver resolveDir);
 
-  void SetInitDir(const std::string& dir) override { initDir_ = dir; }
-  void SetDialogTitle(const std::string& title) override { title_ = title; }
-  void SetFileName(const std::string& name) override { fileName_ = name; }
-  void SetFlags(long flags) override { flags_ = flags; }
-  void SetCancelError(bool cancelError) override { cancelError_ = cancelError; }
-
   // Modal. Save: FileName() is the full path chosen, FileTitle() its name part. Cancel with
   // CancelError set raises err::kCancel; without, FileName() becomes empty. A dialog that cannot
   // be shown raises kDialogFailure.
   void ShowSave() override;
-
-  std::string FileName() const override { return fileName_; }
-  std::string FileTitle() const override { return fileTitle_; }
 
   // The folder the dialog opens in for the current InitDir.
   std::string StartDir() const;
 
  private:
   DirResolver resolveDir_;
-  std::string initDir_, title_, fileName_, fileTitle_;
-  long flags_ = 0;
-  bool cancelError_ = false;
 };
 
 }  // namespace sw::view

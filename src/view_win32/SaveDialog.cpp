@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "platform/RunTimeError.h"
 #include "view_win32/DialogErrors.h"
 #include "view_win32/Geometry.h"
 
@@ -19,13 +18,13 @@ constexpr size_t kPathRoom = 32768;
 SaveDialog::SaveDialog(std::function<HWND()> owner) : owner_(std::move(owner)) {}
 
 void SaveDialog::ShowSave() {
-  const std::wstring initial = Widen(fileName_);
+  const std::wstring initial = Widen(FileName());
   std::vector<wchar_t> file(kPathRoom, L'\0');
   std::vector<wchar_t> title(kPathRoom, L'\0');
   if (initial.size() >= kPathRoom) throw SaveDialogFailure(0x3003);
   std::copy(initial.begin(), initial.end(), file.begin());
-  const std::wstring dir = Widen(initDir_);
-  const std::wstring caption = Widen(title_);
+  const std::wstring dir = Widen(InitDir());
+  const std::wstring caption = Widen(DialogTitle());
 
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);
@@ -35,19 +34,16 @@ void SaveDialog::ShowSave() {
   ofn.lpstrFileTitle = title.data();
   ofn.nMaxFileTitle = static_cast<DWORD>(title.size());
   ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
-  ofn.lpstrTitle = title_.empty() ? nullptr : caption.c_str();
-  ofn.Flags = static_cast<DWORD>(flags_) | OFN_EXPLORER | OFN_NOCHANGEDIR;
+  ofn.lpstrTitle = DialogTitle().empty() ? nullptr : caption.c_str();
+  ofn.Flags = static_cast<DWORD>(Flags()) | OFN_EXPLORER | OFN_NOCHANGEDIR;
 
   if (GetSaveFileNameW(&ofn) == FALSE) {
     const DWORD code = CommDlgExtendedError();
     if (code != 0) throw SaveDialogFailure(code);
-    if (cancelError_) throw RunTimeError(err::kCancel, "CommonDialog", "Cancel was selected.");
-    fileName_.clear();
-    fileTitle_.clear();
+    Cancelled();
     return;
   }
-  fileName_ = Narrow(file.data());
-  fileTitle_ = Narrow(title.data());
+  Chose(Narrow(file.data()), Narrow(title.data()));
 }
 
 }  // namespace sw::win32view
