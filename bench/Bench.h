@@ -45,11 +45,7 @@ std::vector<Row> CacheRows(const Options& options, const std::string& work);
 // "Kill Netscape History" in the real program's window, in its own X server.
 std::vector<Row> WindowRows(const Options& options, const std::string& work);
 
-// Runs every side once a round, `rounds` times; the order of the sides turns by one each round, so
-// that none always runs first. `prepare` runs before each round and `finish` after it, untimed.
 using Run = std::function<Sample()>;
-void PairedRounds(size_t rounds, std::vector<std::pair<Side*, Run>> sides,
-                  const std::function<void()>& prepare, const std::function<void()>& finish);
 
 // Holds sides to one processor a round, the same one for every held side of that round and the
 // next one the round after. On a virtual machine one processor can run slower than the other for
@@ -59,6 +55,7 @@ void PairedRounds(size_t rounds, std::vector<std::pair<Side*, Run>> sides,
 class ProcessorTurns {
  public:
   ProcessorTurns();  // the processors this process may run on
+  // To the next processor; PairedRounds calls it before each round.
   void NextRound() { ++round_; }
   Run Hold(Run run) const;
   size_t Count() const { return cpus_.size(); }
@@ -67,6 +64,13 @@ class ProcessorTurns {
   std::vector<int> cpus_;
   size_t round_ = 0;
 };
+
+// Runs every side once a round, `rounds` times; the order of the sides turns by one each round, so
+// that none always runs first. `prepare` runs before each round and `finish` after it, untimed.
+// With `turns`, the sides it holds move to the next processor each round.
+void PairedRounds(size_t rounds, std::vector<std::pair<Side*, Run>> sides,
+                  const std::function<void()>& prepare, const std::function<void()>& finish,
+                  ProcessorTurns* turns = nullptr);
 
 // Progress on standard error.
 void Progress(const char* format, ...) __attribute__((format(printf, 1, 2)));

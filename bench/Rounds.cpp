@@ -8,8 +8,10 @@
 namespace sw::bench {
 
 void PairedRounds(size_t rounds, std::vector<std::pair<Side*, Run>> sides,
-                  const std::function<void()>& prepare, const std::function<void()>& finish) {
+                  const std::function<void()>& prepare, const std::function<void()>& finish,
+                  ProcessorTurns* turns) {
   for (size_t r = 0; r < rounds; ++r) {
+    if (turns != nullptr) turns->NextRound();
     if (prepare) prepare();
     Progress("  round %zu:", r + 1);
     for (size_t k = 0; k < sides.size(); ++k) {

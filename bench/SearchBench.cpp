@@ -80,8 +80,7 @@ std::vector<Row> ChainRows(const Options& o, const std::string& work) {
               runPlain = cpu.Hold(ChainRun(plainRoot, file));
     runNamed();
     runPlain();
-    PairedRounds(o.rounds, {{&named, runNamed}, {&plain, runPlain}}, [&] { cpu.NextRound(); },
-                 nullptr);
+    PairedRounds(o.rounds, {{&named, runNamed}, {&plain, runPlain}}, nullptr, nullptr, &cpu);
     for (const auto& [dir, chain] : {std::pair{root, name}, std::pair{plainRoot, plainName}}) {
       const int top = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (top >= 0) {
@@ -135,8 +134,8 @@ std::vector<Row> SearchRows(const Options& o, const std::string& work) {
   runFind();
   runFd();
   SyncFileSystem(root);  // the first reads stamp access times; those writes go out now
-  PairedRounds(o.rounds, {{&ours, runOurs}, {&find, runFind}, {&fd, runFd}},
-               [&] { cpu.NextRound(); }, nullptr);
+  PairedRounds(o.rounds, {{&ours, runOurs}, {&find, runFind}, {&fd, runFd}}, nullptr, nullptr,
+               &cpu);
 
   const std::string work1 = "`FindProfileFiles` for \"prefs.js\" below " + std::to_string(made) +
                             " directories holding " + std::to_string(o.profiles) +

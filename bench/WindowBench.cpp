@@ -173,9 +173,9 @@ std::vector<Row> WindowRows(const Options& o, const std::string& work) {
   // Caches warm, and every profile rewritten once, so each round does the same work.
   for (const Run* run : {&runWindow, &runInProcess, &runFind, &runFd}) (*run)();
   SyncFileSystem(root);
-  PairedRounds(o.rounds,
-               {{&window, runWindow}, {&inProcess, runInProcess}, {&find, runFind}, {&fd, runFd}},
-               [&] { cpu.NextRound(); }, [&] { SyncFileSystem(root); });
+  PairedRounds(
+      o.rounds, {{&window, runWindow}, {&inProcess, runInProcess}, {&find, runFind}, {&fd, runFd}},
+      nullptr, [&] { SyncFileSystem(root); }, &cpu);
 
   const std::string work1 =
       "\"Kill Netscape History\" in the real window under Xvfb, from Enter in the prompt to the "

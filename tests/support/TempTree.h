@@ -1,9 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "platform/Path.h"
+
 namespace sw::test {
+
+// A path written with '/', in the platform's separator, as the logic holds paths.
+inline std::string NativePath(std::string path) {
+  std::replace(path.begin(), path.end(), '/', kPathSep);
+  return path;
+}
 
 // A temporary directory removed with everything below it, at any depth and whatever its
 // permissions, when the object goes.

@@ -93,9 +93,10 @@ long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForM
   // GetFileAttributesW marks it as a reparse point; there, every folder listed is asked again.
   if (UnderWine()) {
     for (DirEntry& entry : out) {
-      if (!IsRealDirectory(entry.attributes) || IsDots(entry.wide)) continue;
-      const DWORD now = GetFileAttributesW((dir + entry.wide).c_str());
-      if (now != INVALID_FILE_ATTRIBUTES) entry.attributes |= now & FILE_ATTRIBUTE_REPARSE_POINT;
+      if (IsRealDirectory(entry.attributes) && !IsDots(entry.wide) &&
+          PathIsLinkUnderWine(dir + entry.wide)) {
+        entry.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+      }
     }
   }
   return 0;
@@ -166,7 +167,6 @@ bool LookAt(const std::wstring& path, WIN32_FIND_DATAW& data) {
 
 bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, FolderAnchors* anchors,
                  WIN32_FIND_DATAW& data) {
-  constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   const OpenedFolder folder = OpenFolder(dir, FILE_READ_ATTRIBUTES, kShareAll, anchors);
   if (!folder.handle.Valid()) return false;
   data = WIN32_FIND_DATAW{};
@@ -194,13 +194,8 @@ bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, FolderAnchors* 
     return false;
   }
   data.dwFileAttributes = basic.FileAttributes;
-  // Wine's handle on a host system's link is the target; its attributes by path tell.
-  if (UnderWine()) {
-    const DWORD byPath = GetFileAttributesW((dir + entry.wide).c_str());
-    if (byPath != INVALID_FILE_ATTRIBUTES) {
-      data.dwFileAttributes |= byPath & FILE_ATTRIBUTE_REPARSE_POINT;
-    }
-  }
+  // Wine's handle on a host system's link is the target.
+  if (PathIsLinkUnderWine(dir + entry.wide)) data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   data.ftCreationTime = ToFiletime(basic.CreationTime);
   data.ftLastAccessTime = ToFiletime(basic.LastAccessTime);
   data.ftLastWriteTime = ToFiletime(basic.LastWriteTime);

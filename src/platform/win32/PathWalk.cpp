@@ -21,7 +21,6 @@ namespace sw::win32 {
 
 namespace {
 
-constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // What a folder on the way is opened for: enough to open names below it and to read its
 // attributes.
 constexpr ACCESS_MASK kWalkAccess = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
@@ -58,19 +57,18 @@ bool HandleIsLink(HANDLE handle) {
   return (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// Wine opens a host system's link as its target; its attributes by path still tell.
-bool PathIsLinkUnderWine(const std::wstring& path) {
-  if (!UnderWine()) return false;
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
 }  // namespace
 
 bool UnderWine() {
   static const bool wine =
       GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
   return wine;
+}
+
+bool PathIsLinkUnderWine(const std::wstring& path) {
+  if (!UnderWine()) return false;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG share,

@@ -10,8 +10,15 @@
 
 namespace sw::win32 {
 
+// Others may read, write, rename and delete while the handle is open.
+inline constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 // True in a Windows process that Wine runs (its ntdll says so).
 bool UnderWine();
+
+// Under Wine, whose handle on a host system's link is the link's target, whether the entry at
+// `path` is a link by its attributes by path. Always false elsewhere, where handles tell.
+bool PathIsLinkUnderWine(const std::wstring& path);
 
 // A folder opened by OpenFolder.
 struct OpenedFolder {

@@ -10,7 +10,6 @@ namespace sw::win32 {
 
 namespace {
 
-constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr ACCESS_MASK kWriteAccess = GENERIC_READ | GENERIC_WRITE;
 // Also asked for where it may be granted: the access list of a new copy is set through it.
 constexpr ACCESS_MASK kAccessListAccess = READ_CONTROL | WRITE_DAC;

@@ -47,9 +47,8 @@ void CopyContents(HANDLE in, HANDLE out, const std::string& source, const std::s
 // hidden or private prefs.js does not come back visible or readable by everyone.
 void KeepWhatIsReplaced(HANDLE moving, DWORD movingAttributes, HANDLE folder,
                         std::wstring_view replaced, const std::string& oldPath) {
-  const win32::OpenedEntry target =
-      win32::OpenBelow(folder, replaced, READ_CONTROL | FILE_READ_ATTRIBUTES,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN, 0);
+  const win32::OpenedEntry target = win32::OpenBelow(
+      folder, replaced, READ_CONTROL | FILE_READ_ATTRIBUTES, win32::kShareAll, FILE_OPEN, 0);
   if (!target.handle.Valid()) return;  // nothing there to keep anything of
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(target.handle.Get(), &info)) return;
@@ -75,11 +74,11 @@ void KeepWhatIsReplaced(HANDLE moving, DWORD movingAttributes, HANDLE folder,
 // rename goes to disk before it returns, as a write-through move does.
 win32::OpenedEntry OpenToRename(HANDLE folder, std::wstring_view name) {
   constexpr ACCESS_MASK kAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
-  constexpr ULONG kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   win32::OpenedEntry entry = win32::OpenBelow(folder, name, kAccess | READ_CONTROL | WRITE_DAC,
-                                              kShare, FILE_OPEN, FILE_WRITE_THROUGH);
+                                              win32::kShareAll, FILE_OPEN, FILE_WRITE_THROUGH);
   if (entry.error == ERROR_ACCESS_DENIED) {
-    entry = win32::OpenBelow(folder, name, kAccess, kShare, FILE_OPEN, FILE_WRITE_THROUGH);
+    entry =
+        win32::OpenBelow(folder, name, kAccess, win32::kShareAll, FILE_OPEN, FILE_WRITE_THROUGH);
   }
   return entry;
 }
@@ -99,9 +98,8 @@ std::string Win32FileSystem::ResolveFolder(const std::string& dir) {
   // another drive, say) is followed now, once, so that below it nothing is.
   const win32::WidePath wide = win32::ToWidePath(dir);
   if (wide.error != 0) return dir;
-  const win32::UniqueHandle handle(
-      CreateFileW(wide.path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const win32::UniqueHandle handle(CreateFileW(wide.path.c_str(), 0, win32::kShareAll, nullptr,
+                                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!handle.Valid()) return dir;
   std::wstring final(win32::kMaxWidePath + 1, L'\0');
   const DWORD length =
@@ -142,7 +140,7 @@ bool Win32FileSystem::DeleteFiles(const std::string& pattern) {
     // up again.
     const win32::OpenedEntry opened =
         win32::OpenBelow(matches.folder.Get(), entry.wide, DELETE | FILE_READ_ATTRIBUTES,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN, 0);
+                         win32::kShareAll, FILE_OPEN, 0);
     if (!opened.handle.Valid()) {
       // Gone already: it was wanted gone, so it counts as deleted.
       if (opened.error == ERROR_FILE_NOT_FOUND) {
@@ -154,9 +152,7 @@ bool Win32FileSystem::DeleteFiles(const std::string& pattern) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(opened.handle.Get(), &info)) win32::ThrowLastError(name);
     const std::wstring path = matches.dir + entry.wide;
-    const DWORD byPath =
-        win32::UnderWine() ? GetFileAttributesW(path.c_str()) : INVALID_FILE_ATTRIBUTES;
-    if (byPath != INVALID_FILE_ATTRIBUTES && win32::IsLink(byPath)) {
+    if (win32::PathIsLinkUnderWine(path)) {
       // Wine's handle on a host system's link is its target: such a link goes by its name,
       // which Wine removes as a link. A link to a folder is a folder to Windows and a file to
       // the host: one of the two calls takes it.
@@ -206,11 +202,7 @@ void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& 
     win32::ThrowLastError(oldPath);
   }
   DWORD attributes = basic.FileAttributes;
-  // Under Wine a host system's link opens as its target; the path still tells it is a link.
-  if (win32::UnderWine()) {
-    const DWORD byPath = GetFileAttributesW(from.wide.c_str());
-    if (byPath != INVALID_FILE_ATTRIBUTES) attributes |= byPath & FILE_ATTRIBUTE_REPARSE_POINT;
-  }
+  if (win32::PathIsLinkUnderWine(from.wide)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   KeepWhatIsReplaced(moving.handle.Get(), attributes, to.folder.Get(), to.name, oldPath);
   if (const DWORD error = win32::RenameInto(moving.handle.Get(), to.folder.Get(), to.name, true);
       error != 0) {

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <new>
 
 #include "logic/netscape/FakeFindApi.h"
-#include "platform/Path.h"
 #include "platform/RunTimeError.h"
 #include "support/MainTestAccess.h"
 #include "support/Rig.h"
+#include "support/TempTree.h"
 #include "support/Untouchable.h"
 
 namespace sw::test {
@@ -16,12 +15,6 @@ namespace {
 
 Event Caption(const std::string& text) { return Event{"caption", text, 0, std::nullopt}; }
 Event Cursor(const char* state) { return Event{"cursor", state, 0, std::nullopt}; }
-
-// A path written with '/', in the platform's separator.
-std::string P(std::string path) {
-  std::replace(path.begin(), path.end(), '/', kPathSep);
-  return path;
-}
 
 struct FailureCase {
   const char* name;
@@ -39,26 +32,26 @@ TEST_P(ProfileSearchFailureTest, GoesOnAndReportsTheLastFailure) {
   const FailureCase& c = GetParam();
   FakeFindApi find;
   const FindData dot = Entry(".", attr::kDirectory), dotdot = Entry("..", attr::kDirectory);
-  find.listings[P("R/*.*")] = {dot, dotdot, Entry("A", attr::kDirectory),
-                               Entry("B", attr::kDirectory)};
-  find.listings[P("R/A/*.*")] = {dot, dotdot};
-  find.listings[P("R/A/prefs.js")] = {Entry("prefs.js")};
+  find.listings[NativePath("R/*.*")] = {dot, dotdot, Entry("A", attr::kDirectory),
+                                        Entry("B", attr::kDirectory)};
+  find.listings[NativePath("R/A/*.*")] = {dot, dotdot};
+  find.listings[NativePath("R/A/prefs.js")] = {Entry("prefs.js")};
   // Fails the walk of phase 1 after B was recorded; what it recorded stays.
-  find.failures[P("R/B/*.*")] = c.firstFailure;
-  find.failures[P("R/B/prefs.js")] = c.lastFailure;
+  find.failures[NativePath("R/B/*.*")] = c.firstFailure;
+  find.failures[NativePath("R/B/prefs.js")] = c.lastFailure;
   UntouchableFileSystem fs;
   Rig rig({.fs = &fs, .find = &find});
-  MainTestAccess::NetscapeDir(rig.main) = P("R/");
+  MainTestAccess::NetscapeDir(rig.main) = NativePath("R/");
 
   MainTestAccess::FindProfileFiles(rig.main, "prefs.js");
 
-  EXPECT_EQ(rig.main.FoundFiles(), std::vector<std::string>{P("R/A/prefs.js")});
-  EXPECT_EQ(rig.main.ProfileDirs(), std::vector<std::string>{P("R/A/")});
+  EXPECT_EQ(rig.main.FoundFiles(), std::vector<std::string>{NativePath("R/A/prefs.js")});
+  EXPECT_EQ(rig.main.ProfileDirs(), std::vector<std::string>{NativePath("R/A/")});
   EXPECT_FALSE(rig.main.NoneFound());
   const std::vector<Event> expected = {Caption("Searching..."),
                                        Cursor("busy"),
-                                       Caption(P("R/A/")),
-                                       Caption(P("R/B/")),
+                                       Caption(NativePath("R/A/")),
+                                       Caption(NativePath("R/B/")),
                                        Caption("Scrubwarden v2.1"),
                                        Cursor("default"),
                                        Message(c.text, mb::kWarning, c.caption)};

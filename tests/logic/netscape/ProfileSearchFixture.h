@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "platform/Path.h"
 #include "support/MainTestAccess.h"
 #include "support/Rig.h"
 #include "support/TempTree.h"
@@ -31,10 +29,7 @@ class ProfileSearchTest : public ::testing::Test {
   }
 
   // A path below the root, written with '/', as the program holds it.
-  std::string At(std::string relative) const {
-    std::replace(relative.begin(), relative.end(), '/', kPathSep);
-    return R + relative;
-  }
+  std::string At(const std::string& relative) const { return R + NativePath(relative); }
 
   TempTree tree;
   const std::string R = tree.Dir();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "logic/reliability/TreeBuilder.h"
 #include "platform/Path.h"
 #include "support/MainTestAccess.h"
@@ -10,12 +8,6 @@
 
 namespace sw::test {
 namespace {
-
-// A path written with '/', in the platform's separator.
-std::string P(std::string path) {
-  std::replace(path.begin(), path.end(), '/', kPathSep);
-  return path;
-}
 
 // Directories that bear the searched name are looked into from their parents and on their own
 // turn; a file below them is still recorded once, where it was found first.
@@ -27,12 +19,12 @@ TEST(NestedNames, AFileBelowDirectoriesOfTheSearchedNameIsRecordedOnce) {
   Rig rig;
   MainTestAccess::NetscapeDir(rig.main) = tree.Dir();
   MainTestAccess::FindProfileFiles(rig.main, "prefs.js");
-  const std::string nested = tree.Dir() + P("b/prefs.js/PREFS.JS/");
+  const std::string nested = tree.Dir() + NativePath("b/prefs.js/PREFS.JS/");
   EXPECT_EQ(rig.main.FoundFiles(),
-            (std::vector<std::string>{tree.Dir() + P("a/prefs.js"), nested + "prefs.js",
-                                      tree.Dir() + P("c/prefs.js")}));
-  EXPECT_EQ(rig.main.ProfileDirs(),
-            (std::vector<std::string>{tree.Dir() + P("a/"), nested, tree.Dir() + P("c/")}));
+            (std::vector<std::string>{tree.Dir() + NativePath("a/prefs.js"), nested + "prefs.js",
+                                      tree.Dir() + NativePath("c/prefs.js")}));
+  EXPECT_EQ(rig.main.ProfileDirs(), (std::vector<std::string>{tree.Dir() + NativePath("a/"), nested,
+                                                              tree.Dir() + NativePath("c/")}));
 }
 
 // Treated once, the nested profile keeps its old preferences in its backup.

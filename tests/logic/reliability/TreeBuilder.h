@@ -2,10 +2,10 @@
 
 #include <sys/types.h>
 
-#include <algorithm>
 #include <string>
 
 #include "platform/Path.h"
+#include "support/TempTree.h"
 
 namespace sw::test {
 
@@ -19,12 +19,7 @@ class TreeBuilder {
   explicit TreeBuilder(std::string top) : top_(std::move(top)) {}
   const std::string& Top() const { return top_; }
   // The full path of an entry, as the program is given it (in the platform's separator).
-  std::string Path(const std::string& rel) const {
-    std::string path = top_ + kPathSep + rel;
-    std::replace(path.begin() + static_cast<std::ptrdiff_t>(top_.size()), path.end(), '/',
-                 kPathSep);
-    return path;
-  }
+  std::string Path(const std::string& rel) const { return top_ + kPathSep + NativePath(rel); }
 
   void Dir(const std::string& rel, mode_t mode = 0755) const;
   void File(const std::string& rel, const std::string& content = "", mode_t mode = 0644) const;
