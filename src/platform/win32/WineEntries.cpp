@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <vector>
 
 #include "platform/win32/PathWalk.h"
 #include "platform/win32/UniqueHandle.h"
@@ -32,13 +31,13 @@ constexpr FILE_INFORMATION_CLASS kBothDirectoryInformation =
 // cannot be had.
 std::wstring ObjectNameOf(HANDLE handle) {
   constexpr ULONG kBytes = sizeof(OBJECT_NAME_INFORMATION) + 65536;
-  std::vector<std::max_align_t> storage(kBytes / sizeof(std::max_align_t) + 1);
+  const auto storage =
+      std::make_unique_for_overwrite<std::max_align_t[]>(kBytes / sizeof(std::max_align_t) + 1);
   ULONG returned = 0;
-  if (!NT_SUCCESS(
-          NtQueryObject(handle, ObjectNameInformation, storage.data(), kBytes, &returned))) {
+  if (!NT_SUCCESS(NtQueryObject(handle, ObjectNameInformation, storage.get(), kBytes, &returned))) {
     return {};
   }
-  const auto* info = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(storage.data());
+  const auto* info = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(storage.get());
   return std::wstring(info->Name.Buffer, info->Name.Length / sizeof(wchar_t));
 }
 
