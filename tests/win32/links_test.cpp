@@ -142,8 +142,8 @@ TEST_P(Win32Links, AreDeletedAsThemselves) {
   if (auto why = MakeLink(GetParam(), tree.LongPath("Cache\\link"), target)) GTEST_SKIP() << *why;
   Win32FileSystem fs;
   if (GetParam() == Kind::UnixSymlink) {
-    // Wine removes no host link to a folder (neither RemoveDirectoryW nor DeleteFileW takes it):
-    // the deletion is refused, and what the link points to stays.
+    // Wine removes no host link by itself (RemoveDirectoryW and DeleteFileW take what it leads
+    // to): the deletion leaves it and names it, and what the link points to stays.
     ExpectFileError([&] { fs.DeleteFiles(tree.Path("Cache\\*.*")); }, 70, "Permission denied",
                     tree.Path("Cache\\link"));
     EXPECT_TRUE(tree.Exists("elsewhere\\keep.txt"));
