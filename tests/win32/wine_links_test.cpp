@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ const DeletedFromCase kDeletedFrom[] = {
     {"a cookies.txt link", "p\\cookies.txt", "p\\cookies.txt", "outside\\precious.txt", false,
      nullptr},
 };
+
+void PrintTo(const DeletedFromCase& c, std::ostream* out) { *out << c.what; }
 
 class WineHostLinks : public testing::TestWithParam<DeletedFromCase> {};
 
