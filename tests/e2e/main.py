@@ -14,7 +14,7 @@ import context
 from desktop import Desktop, NoXServer
 
 SKIPPED = 77
-MODULES = ["test_scrubwarden", "test_hidpi", "test_signals"]
+MODULES = ["test_scrubwarden", "test_cases", "test_hidpi", "test_signals"]
 
 
 def main(argv):

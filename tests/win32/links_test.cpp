@@ -16,6 +16,7 @@
 #include "logic/platform/PlatformTestUtil.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32FindApi.h"
+#include "win32/HostLinks.h"
 #include "win32/WinScratch.h"
 
 namespace sw::test {
@@ -24,10 +25,6 @@ namespace {
 using Names = std::vector<std::string>;
 
 enum class Kind { Junction, FolderSymlink, FileSymlink, UnixSymlink };
-
-bool UnderWine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
 
 // A junction as `mklink /J` makes it: an empty folder given a mount-point reparse point.
 bool MakeJunction(const std::wstring& link, const std::wstring& target) {
@@ -62,58 +59,6 @@ bool MakeJunction(const std::wstring& link, const std::wstring& target) {
   if (!ok) RemoveDirectoryW(link.c_str());
   return ok != 0;
 }
-
-// The host's path of a path in the drive; empty outside Wine.
-std::wstring HostPath(const std::wstring& path) {
-  using ToUnix = char* (*)(const wchar_t*);
-  const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  char* unix = toUnix != nullptr ? toUnix(path.c_str()) : nullptr;
-  if (unix == nullptr) return {};
-  const std::wstring host = Wide(unix);
-  HeapFree(GetProcessHeap(), 0, unix);
-  return host;
-}
-
-// Runs a program of the host system (Wine's start /unix) and waits for it.
-void RunOnHost(const std::wstring& arguments) {
-  std::wstring command = L"start.exe /wait /unix " + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                      nullptr, &startup, &process)) {
-    return;
-  }
-  WaitForSingleObject(process.hProcess, 30000);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-}
-
-// A symbolic link of the host system inside the drive, made by the host's own ln.
-bool MakeUnixSymlink(const std::wstring& link, const std::wstring& target) {
-  if (!UnderWine()) return false;
-  const std::wstring hostLink = HostPath(link);
-  const std::wstring hostTarget = HostPath(target);
-  if (hostLink.empty() || hostTarget.empty()) return false;
-  RunOnHost(L"/bin/ln -s \"" + hostTarget + L"\" \"" + hostLink + L"\"");
-  // The host program may outlive start's wait: give it a moment to make the link.
-  for (int i = 0; i < 50 && GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) {
-    Sleep(100);
-  }
-  return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Wine cannot remove a host link to a folder; the host's rm takes it when the test ends.
-struct HostLinkRemover {
-  std::wstring link;
-  ~HostLinkRemover() {
-    const std::wstring host = HostPath(link);
-    if (!host.empty() && GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      RunOnHost(L"/bin/rm -f \"" + host + L"\"");
-    }
-  }
-};
 
 const char* NameOf(Kind kind) {
   switch (kind) {
@@ -197,8 +142,8 @@ TEST_P(Win32Links, AreDeletedAsThemselves) {
   if (auto why = MakeLink(GetParam(), tree.LongPath("Cache\\link"), target)) GTEST_SKIP() << *why;
   Win32FileSystem fs;
   if (GetParam() == Kind::UnixSymlink) {
-    // Wine removes no host link to a folder (neither RemoveDirectoryW nor DeleteFileW takes it):
-    // the deletion is refused, and what the link points to stays.
+    // Wine removes no host link by itself (RemoveDirectoryW and DeleteFileW take what it leads
+    // to): the deletion leaves it and names it, and what the link points to stays.
     ExpectFileError([&] { fs.DeleteFiles(tree.Path("Cache\\*.*")); }, 70, "Permission denied",
                     tree.Path("Cache\\link"));
     EXPECT_TRUE(tree.Exists("elsewhere\\keep.txt"));

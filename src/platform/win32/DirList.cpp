@@ -184,6 +184,8 @@ bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, FolderAnchors* 
     data.ftLastWriteTime = entry.lastWrite;
     data.nFileSizeHigh = static_cast<DWORD>(entry.size >> 32);
     data.nFileSizeLow = static_cast<DWORD>(entry.size);
+    // Under Wine: a host link, whose own attributes nothing tells.
+    if (opened.hostLink) data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     return true;
   }
   FILE_BASIC_INFO basic;

@@ -16,6 +16,7 @@
 #include "platform/common/ErrorTexts.h"
 #include "platform/win32/WinErrors.h"
 #include "platform/win32/WinPath.h"
+#include "platform/win32/WineEntries.h"
 
 namespace sw::win32 {
 
@@ -80,20 +81,32 @@ OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access,
     out.error = ERROR_INVALID_NAME;
     return out;
   }
-  UNICODE_STRING text;
-  text.Buffer = const_cast<PWSTR>(name.data());
-  text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
-  OBJECT_ATTRIBUTES object;
-  InitializeObjectAttributes(&object, &text, OBJ_CASE_INSENSITIVE, folder, nullptr);
+  auto create = [&](std::wstring_view as, HANDLE& handle, IO_STATUS_BLOCK& io) {
+    UNICODE_STRING text;
+    text.Buffer = const_cast<PWSTR>(as.data());
+    text.Length = text.MaximumLength = static_cast<USHORT>(as.size() * sizeof(wchar_t));
+    OBJECT_ATTRIBUTES object;
+    InitializeObjectAttributes(&object, &text, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    return NtCreateFile(
+        &handle, access | SYNCHRONIZE, &object, &io, nullptr, attributes, share, disposition,
+        options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  };
   IO_STATUS_BLOCK io{};
   HANDLE handle = nullptr;
-  const NTSTATUS status = NtCreateFile(
-      &handle, access | SYNCHRONIZE, &object, &io, nullptr, attributes, share, disposition,
-      options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  NTSTATUS status = create(name, handle, io);
+  if (status == STATUS_OBJECT_NAME_INVALID) {
+    if (const auto other = WineOpenableName(folder, name)) status = create(*other, handle, io);
+  }
   if (!NT_SUCCESS(status)) {
     out.error = RtlNtStatusToDosError(status);
     out.isFolder = status == STATUS_FILE_IS_A_DIRECTORY;
     out.notAFolder = status == STATUS_NOT_A_DIRECTORY;
+    return out;
+  }
+  if (!IsOwnEntry(folder, handle, name)) {
+    CloseHandle(handle);
+    out.error = ERROR_ACCESS_DENIED;
+    out.hostLink = true;
     return out;
   }
   out.handle.Reset(handle);
@@ -163,19 +176,19 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
     const std::wstring_view name(path.data() + parts[i].first, parts[i].second);
     OpenedEntry next = OpenBelow(from, name, last ? access | kWalkAccess : kWalkAccess,
                                  last ? share : kShareAll, FILE_OPEN, FILE_DIRECTORY_FILE);
-    bool link = false;
+    bool link = next.hostLink;
     if (next.handle.Valid()) {
       link = HandleIsLink(next.handle.Get()) || PathIsLinkUnderWine(upTo(i));
     } else if (next.notAFolder) {
       // A link to a file is no folder either: said as a link, as it is.
       const OpenedEntry what = OpenBelow(from, name, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0);
-      link =
-          (what.handle.Valid() && HandleIsLink(what.handle.Get())) || PathIsLinkUnderWine(upTo(i));
+      link = what.hostLink || (what.handle.Valid() && HandleIsLink(what.handle.Get())) ||
+             PathIsLinkUnderWine(upTo(i));
       if (!link) {
         out.error = err::kPathNotFound;
         return out;
       }
-    } else {
+    } else if (!link) {
       out.error = NumberForError(next.error, true);
       return out;
     }

@@ -59,12 +59,14 @@ struct OpenedEntry {
   bool isFolder = false;    // refused: a folder where FILE_NON_DIRECTORY_FILE was asked
   bool notAFolder = false;  // refused: not a folder where FILE_DIRECTORY_FILE was asked
   bool created = false;
+  bool hostLink = false;  // refused: under Wine, what a host link of that name leads to
 };
 
 // Opens the entry `name` of the open folder `folder` relative to its handle, never through a
 // reparse point at its end: the entry itself is opened. `disposition` and `options` are those of
 // NtCreateFile (FILE_OPEN, FILE_OPEN_IF, FILE_CREATE; FILE_NON_DIRECTORY_FILE, ...); the handle
-// is synchronous.
+// is synchronous. Under Wine, a name that Windows cannot hold opens by the other name Wine gives
+// it, and a handle that is not the entry itself (a host link's target) is closed again.
 OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG share,
                       ULONG disposition, ULONG options, ULONG attributes = 0);
 

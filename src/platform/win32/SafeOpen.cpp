@@ -37,7 +37,7 @@ void ConfirmRegular(HANDLE handle, const std::string& path, FileId& id, DWORD* l
 
 [[noreturn]] void ThrowOpenError(const OpenedEntry& entry, const std::wstring& wide,
                                  const std::string& path) {
-  if (entry.isFolder) throw FileError(err::kPathFileAccessError, path);
+  if (entry.isFolder || entry.hostLink) throw FileError(err::kPathFileAccessError, path);
   DWORD attributes;
   // Denied because it is a directory: not a file to open at all.
   if (entry.error == ERROR_ACCESS_DENIED && AttributesOf(wide, attributes) &&
@@ -49,6 +49,16 @@ void ConfirmRegular(HANDLE handle, const std::string& path, FileId& id, DWORD* l
 
 OpenedEntry OpenToWrite(HANDLE folder, std::wstring_view name, ULONG disposition) {
   constexpr ULONG kOptions = FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY;
+  // Wine would make the file that a dangling host link of that name leads to (it lists no such
+  // link, so none is seen): a file is made only where nothing at all has the name.
+  if (disposition == FILE_OPEN_IF && UnderWine()) {
+    OpenedEntry existing = OpenToWrite(folder, name, FILE_OPEN);
+    if (existing.error != ERROR_FILE_NOT_FOUND) return existing;
+    OpenedEntry made = OpenToWrite(folder, name, FILE_CREATE);
+    // Neither to open nor to make: a dangling host link holds the name.
+    if (made.error == ERROR_ALREADY_EXISTS || made.error == ERROR_FILE_EXISTS) made.hostLink = true;
+    return made;
+  }
   OpenedEntry entry = OpenBelow(folder, name, kWriteAccess | kAccessListAccess, FILE_SHARE_READ,
                                 disposition, kOptions, FILE_ATTRIBUTE_NORMAL);
   if (entry.error == ERROR_ACCESS_DENIED) {

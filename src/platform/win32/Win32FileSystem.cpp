@@ -132,6 +132,9 @@ bool Win32FileSystem::DeleteFiles(const std::string& pattern) {
   if (matches.error != 0) throw FileError(matches.error, pattern);
   const std::string_view dir = SplitLast(pattern).dir;
   bool matched = false;
+  // Under Wine no call of Windows removes a host link rather than what it leads to: such a link
+  // stays, and the first one left is reported once the rest is gone.
+  std::string linkLeft;
   for (const win32::DirEntry& entry : matches.entries) {
     if (win32::IsRealDirectory(entry.attributes)) continue;
     const std::string name = std::string(dir) + entry.name;
@@ -147,25 +150,17 @@ bool Win32FileSystem::DeleteFiles(const std::string& pattern) {
         matched = true;
         continue;
       }
+      if (opened.hostLink) {
+        if (linkLeft.empty()) linkLeft = name;
+        continue;
+      }
       win32::ThrowError(opened.error, name);
     }
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(opened.handle.Get(), &info)) win32::ThrowLastError(name);
-    const std::wstring path = matches.dir + entry.wide;
-    if (win32::PathIsLinkUnderWine(path)) {
-      // Wine's handle on a host system's link is its target: such a link goes by its name,
-      // which Wine removes as a link. A link to a folder is a folder to Windows and a file to
-      // the host: one of the two calls takes it.
-      if (RemoveDirectoryW(path.c_str()) || DeleteFileW(path.c_str())) {
-        matched = true;
-        continue;
-      }
-      const DWORD error = GetLastError();
-      if (error == ERROR_FILE_NOT_FOUND) {
-        matched = true;
-        continue;
-      }
-      win32::ThrowError(error, name);
+    if (win32::PathIsLinkUnderWine(matches.dir + entry.wide)) {
+      if (linkLeft.empty()) linkLeft = name;
+      continue;
     }
     // Replaced by a folder since the listing: not a file to delete now.
     if (win32::IsRealDirectory(info.dwFileAttributes)) continue;
@@ -177,6 +172,7 @@ bool Win32FileSystem::DeleteFiles(const std::string& pattern) {
     if (error == ERROR_DIR_NOT_EMPTY) continue;
     win32::ThrowError(error, name);
   }
+  if (!linkLeft.empty()) throw FileError(err::kPermissionDenied, linkLeft);
   return matched;
 }
 

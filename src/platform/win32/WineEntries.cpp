@@ -1,0 +1,125 @@
+// The system's status codes come from <ntstatus.h>; <windows.h> must not define its few first.
+#define WIN32_NO_STATUS
+#include <windows.h>
+#undef WIN32_NO_STATUS
+#include <ntstatus.h>
+#include <winternl.h>
+
+#include "platform/win32/WineEntries.h"
+
+#include <cstddef>
+#include <memory>
+
+#include "platform/win32/PathWalk.h"
+#include "platform/win32/UniqueHandle.h"
+
+// Not declared by the toolchain's headers; in ntdll since Windows NT.
+extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID apcRoutine,
+                                               PVOID apcContext, PIO_STATUS_BLOCK io, PVOID buffer,
+                                               ULONG length, FILE_INFORMATION_CLASS infoClass,
+                                               BOOLEAN singleEntry, PUNICODE_STRING mask,
+                                               BOOLEAN restart);
+
+namespace sw::win32 {
+
+namespace {
+
+constexpr FILE_INFORMATION_CLASS kBothDirectoryInformation =
+    static_cast<FILE_INFORMATION_CLASS>(3);  // FILE_BOTH_DIR_INFORMATION
+
+// The handle's name as the object manager holds it ("\??\Z:\dir\name" under Wine); empty when it
+// cannot be had.
+std::wstring ObjectNameOf(HANDLE handle) {
+  constexpr ULONG kBytes = sizeof(OBJECT_NAME_INFORMATION) + 65536;
+  const auto storage =
+      std::make_unique_for_overwrite<std::max_align_t[]>(kBytes / sizeof(std::max_align_t) + 1);
+  ULONG returned = 0;
+  if (!NT_SUCCESS(NtQueryObject(handle, ObjectNameInformation, storage.get(), kBytes, &returned))) {
+    return {};
+  }
+  const auto* info = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(storage.get());
+  return std::wstring(info->Name.Buffer, info->Name.Length / sizeof(wchar_t));
+}
+
+// The folder once more, relative to its own handle, allowed to be listed.
+UniqueHandle ReopenToList(HANDLE folder) {
+  UNICODE_STRING empty{};
+  OBJECT_ATTRIBUTES object;
+  InitializeObjectAttributes(&object, &empty, 0, folder, nullptr);
+  IO_STATUS_BLOCK io{};
+  HANDLE handle = nullptr;
+  const NTSTATUS status = NtCreateFile(
+      &handle, FILE_LIST_DIRECTORY | SYNCHRONIZE, &object, &io, nullptr, 0, kShareAll, FILE_OPEN,
+      FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  return UniqueHandle(NT_SUCCESS(status) ? handle : nullptr);
+}
+
+// Calls `each(name, shortName)` for every entry of the open folder until it returns false. False
+// when the folder could not be read to its end.
+template <typename Each>
+bool ForEachListed(HANDLE folder, Each&& each) {
+  const UniqueHandle listed = ReopenToList(folder);
+  if (!listed.Valid()) return false;
+  constexpr ULONG kBytes = ULONG{64} << 10;
+  const auto buffer = std::make_unique_for_overwrite<LONGLONG[]>(kBytes / sizeof(LONGLONG));
+  for (BOOLEAN restart = TRUE;; restart = FALSE) {
+    IO_STATUS_BLOCK io{};
+    const NTSTATUS status =
+        NtQueryDirectoryFile(listed.Get(), nullptr, nullptr, nullptr, &io, buffer.get(), kBytes,
+                             kBothDirectoryInformation, FALSE, nullptr, restart);
+    if (status == STATUS_NO_MORE_FILES) return true;
+    if (!NT_SUCCESS(status)) return false;
+    const auto* at = reinterpret_cast<const unsigned char*>(buffer.get());
+    for (;;) {
+      const auto& info = *reinterpret_cast<const FILE_BOTH_DIR_INFORMATION*>(at);
+      const std::wstring_view name(info.FileName, info.FileNameLength / sizeof(wchar_t));
+      const std::wstring_view shortName(
+          info.ShortName, static_cast<unsigned char>(info.ShortNameLength) / sizeof(wchar_t));
+      if (!each(name, shortName)) return true;
+      if (info.NextEntryOffset == 0) break;
+      at += info.NextEntryOffset;
+    }
+  }
+}
+
+bool SameNoCase(std::wstring_view a, std::wstring_view b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool IsOwnEntry(HANDLE folder, HANDLE entry, std::wstring_view name) {
+  if (!UnderWine()) return true;
+  std::wstring expected = ObjectNameOf(folder);
+  const std::wstring actual = ObjectNameOf(entry);
+  if (expected.empty() || actual.empty()) return false;
+  if (expected.back() != L'\\') expected.push_back(L'\\');
+  expected.append(name);
+  if (actual == expected) return true;
+  if (!SameNoCase(actual, expected)) return false;
+  // Equal but for case: Wine found the name without regard to case, as it does when no entry is
+  // spelt exactly so; but a link spelt so would lead to a sibling spelt otherwise. Only a name
+  // that the folder holds once, in any case, is the entry itself.
+  int matches = 0;
+  const bool read = ForEachListed(folder, [&](std::wstring_view listed, std::wstring_view) {
+    if (SameNoCase(listed, name)) ++matches;
+    return matches < 2;
+  });
+  return read && matches == 1;
+}
+
+std::optional<std::wstring> WineOpenableName(HANDLE folder, std::wstring_view name) {
+  if (!UnderWine() || name.find_first_of(L"*?<>|\":") == std::wstring_view::npos) {
+    return std::nullopt;
+  }
+  std::optional<std::wstring> found;
+  ForEachListed(folder, [&](std::wstring_view listed, std::wstring_view shortName) {
+    if (listed != name) return true;
+    if (!shortName.empty() && shortName != name) found = std::wstring(shortName);
+    return false;
+  });
+  return found;
+}
+
+}  // namespace sw::win32

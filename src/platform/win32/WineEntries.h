@@ -1,0 +1,28 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sw::win32 {
+
+// Wine (8 and older) opens a symbolic link of the host system as what it leads to, whatever
+// options are given, and reports its attributes as those of the target (a link to a file is a
+// plain file; a dangling one is not listed at all). What a handle names does not lie: a handle
+// opened as an entry of a folder and naming anything else is a host link, or something that
+// cannot be told from one.
+
+// Under Wine, whether `entry`, opened by the name `name` from the open folder `folder`, is that
+// entry itself and not what a host link of that name leads to. Each handle's name is asked of
+// the system; when a name cannot be had, or the folder holds names that differ only in case so
+// that the entry cannot be told, it is not. Always true elsewhere.
+bool IsOwnEntry(HANDLE folder, HANDLE entry, std::wstring_view name);
+
+// Under Wine, the name of Wine's making by which the entry `name` of the open folder `folder`
+// opens, when `name` itself holds characters that Windows refuses in a name (a host folder called
+// "a*b"); none when there is no such entry or it has no other name.
+std::optional<std::wstring> WineOpenableName(HANDLE folder, std::wstring_view name);
+
+}  // namespace sw::win32

@@ -1,0 +1,267 @@
+"""One table of awkward trees for both programs' end-to-end runs: the Linux program (test_cases.py)
+and the installed Windows program under Wine (tests/win32_view/e2e_win_cases.py). Each case builds
+a chosen folder and an outside folder beside it, names the button pressed, and says for each
+program the message it must show and what must change below the chosen folder; the outside folder
+must not change at all. A case that cannot exist on Windows says why instead of an outcome.
+
+Under Wine (8) a symbolic link of the host system is opened as what it leads to and no call of
+Windows removes the link without removing its target, so the Windows program leaves such a link,
+does the rest of the step and names the link in run-time error 70; the Linux program deletes links
+as links. Wine lists no dangling link at all, so the Windows program does not see one."""
+
+import os
+import stat
+from dataclasses import dataclass, field
+
+import fixtures
+
+# Buttons by their captions (the e2e suites' own spellings add the "&&" of Win32 where needed).
+NS_HISTORY = "Kill Netscape History"
+NS_COOKIES = "Kill Netscape Cookies"
+NS_CACHE = "Kill Netscape Cache"
+NS_ALL = "Kill History, Cookies, & Cache!"
+IE_COOKIES = "Kill Internet Explorer Cookies"
+IE_CACHE = "Kill Internet Explorer Cache"
+NETSCAPE_STEPS = (NS_HISTORY, NS_COOKIES, NS_CACHE, NS_ALL)
+
+OLD_PREFS, NEW_PREFS = fixtures.PREFS[1]
+OUTSIDE_PREFS = b'user_pref("outside", 1);\r\n'
+
+
+def summary(what):
+    return ("Successful!", f"Successful!   1 profile(s) protected with Scrubwarden.  {what}  ")
+
+
+CACHE_KILLED = summary("The cache was killed.")
+COOKIES_KILLED = summary("The cookies were killed.")
+HISTORY_KILLED = summary("The URL history was killed.")
+NS_ALL_DONE = ("Successful!",
+               "Successful!  Scrubwarden has removed your Netscape cache, cookies, and history!")
+IE_COOKIES_KILLED = ("Successful!", "Successful!  IE cookies killed.")
+IE_CACHE_KILLED = ("Successful!", "Successful!  IE cache killed.")
+
+
+def run_time_error(number, text, rel):
+    """The message of a run-time error naming the entry `rel` below the chosen folder; the
+    program ends after it. The path is filled in by each suite in its own spelling."""
+    return ("Scrubwarden", f"Run-time error '{number}':\n\n{text}: {{{rel}}}")
+
+
+@dataclass
+class Outcome:
+    message: tuple  # (title, text); "{rel}" in the text stands for that entry's full path
+    removed: list = field(default_factory=list)  # entries gone afterwards
+    changed: dict = field(default_factory=dict)  # entry -> its bytes afterwards (new or changed)
+
+    @property
+    def ends(self):
+        return self.message[1].startswith("Run-time error")
+
+    def expected(self, before):
+        after = {k: v for k, v in before.items() if k not in self.removed}
+        after.update(self.changed)
+        return after
+
+
+@dataclass
+class Case:
+    name: str
+    button: str
+    build: object  # build(root, outside)
+    linux: Outcome
+    windows: object  # an Outcome, or why the case cannot exist on Windows (a str)
+
+
+# --- trees ---------------------------------------------------------------------------------------
+
+def outside_tree(outside):
+    fixtures.write(os.path.join(outside, "precious.txt"), b"precious\n")
+    fixtures.write(os.path.join(outside, "prefs.js"), OUTSIDE_PREFS)
+    fixtures.write(os.path.join(outside, "dir", "inside.txt"), b"inside\n")
+    os.makedirs(os.path.join(outside, "empty"), exist_ok=True)
+
+
+def profile(root, rel="p"):
+    p = os.path.join(root, rel)
+    fixtures.write(os.path.join(p, "prefs.js"), OLD_PREFS)
+    fixtures.write(os.path.join(p, "cookies.txt"), b"# Netscape HTTP Cookie File\r\n")
+    fixtures.write(os.path.join(p, "Cache", "a.dat"), b"a")
+    fixtures.write(os.path.join(p, "Cache", "sub", "kept.dat"), b"kept")
+
+
+def temporary_files(root):
+    tif = os.path.join(root, fixtures.TIF)
+    fixtures.write(os.path.join(tif, "Cookie_a@a.example.txt"), b"cookie\n")
+    fixtures.write(os.path.join(tif, "index.dat"), b"index\n")
+
+
+def with_profile(*links, extra=None):
+    """A profile p and the outside tree, with host links (rel, target: absolute below outside
+    when it starts with "outside/", else as given)."""
+
+    def build(root, outside):
+        outside_tree(outside)
+        profile(root)
+        for rel, target in links:
+            if target.startswith("outside/"):
+                target = os.path.join(outside, target[len("outside/"):])
+            os.symlink(target, os.path.join(root, rel))
+        if extra:
+            extra(root)
+
+    return build
+
+
+def with_temporary_files(*links):
+    def build(root, outside):
+        outside_tree(outside)
+        temporary_files(root)
+        for rel, target in links:
+            os.symlink(os.path.join(outside, target), os.path.join(root, rel))
+
+    return build
+
+
+def odd_folder_name(root, outside):
+    outside_tree(outside)
+    profile(root, "pro*fi?le")
+
+
+def fifo_in_cache(root):
+    os.mkfifo(os.path.join(root, "p", "Cache", "fifo"))
+
+
+def name_not_utf8(root):
+    fixtures.write(os.path.join(os.fsencode(root), b"p", b"Cache", b"caf\xe9.dat"), b"x")
+
+
+TIF_COOKIE = f"{fixtures.TIF}/Cookie_a@a.example.txt"
+TIF_INDEX = f"{fixtures.TIF}/index.dat"
+
+CASES = [
+    Case("a cache's link to an outside file", NS_CACHE,
+         with_profile(("p/Cache/tofile", "outside/precious.txt")),
+         Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", "p/Cache/tofile"]),
+         Outcome(run_time_error(70, "Permission denied", "p/Cache/tofile"),
+                 removed=["p/Cache/a.dat"])),
+    Case("a cache's relative link to an outside file", NS_CACHE,
+         with_profile(("p/Cache/relfile", "../../../outside/precious.txt")),
+         Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", "p/Cache/relfile"]),
+         Outcome(run_time_error(70, "Permission denied", "p/Cache/relfile"),
+                 removed=["p/Cache/a.dat"])),
+    Case("a cache's link to an outside folder", NS_CACHE,
+         with_profile(("p/Cache/todir", "outside/dir")),
+         Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", "p/Cache/todir"]),
+         Outcome(run_time_error(70, "Permission denied", "p/Cache/todir"),
+                 removed=["p/Cache/a.dat"])),
+    Case("a cache's link to an empty outside folder", NS_CACHE,
+         with_profile(("p/Cache/toempty", "outside/empty")),
+         Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", "p/Cache/toempty"]),
+         Outcome(run_time_error(70, "Permission denied", "p/Cache/toempty"),
+                 removed=["p/Cache/a.dat"])),
+    # Wine lists no dangling link: the Windows program does not see it, and it stays.
+    Case("a cache's dangling link", NS_CACHE,
+         with_profile(("p/Cache/dangling", "outside/nowhere")),
+         Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", "p/Cache/dangling"]),
+         Outcome(CACHE_KILLED, removed=["p/Cache/a.dat"])),
+    Case("a cache that is a link to an outside folder", NS_CACHE,
+         with_profile(("p/Cache2", "outside/dir"),
+                      extra=lambda root: _swap(root, "p/Cache", "p/Cache2")),
+         Outcome(("Error!", "Cache already empty!")),
+         Outcome(("Error!", "Cache already empty!"))),
+    Case("a link to an outside folder that holds a prefs.js", NS_HISTORY,
+         with_profile(("linked", "outside/")),
+         Outcome(HISTORY_KILLED, changed={"p/prefs.js": NEW_PREFS, "p/PREFS.BAK": OLD_PREFS}),
+         Outcome(HISTORY_KILLED, changed={"p/prefs.js": NEW_PREFS, "p/PREFS.BAK": OLD_PREFS})),
+    Case("a cookies.txt link to an outside file", NS_COOKIES,
+         with_profile(("p/cookies.txt.link", "outside/precious.txt"),
+                      extra=lambda root: _swap(root, "p/cookies.txt", "p/cookies.txt.link")),
+         Outcome(COOKIES_KILLED, removed=["p/cookies.txt"]),
+         Outcome(run_time_error(70, "Permission denied", "p/cookies.txt"))),
+    Case("a prefs.js link to an outside file", NS_HISTORY,
+         with_profile(("p/prefs.js.link", "outside/prefs.js"),
+                      extra=lambda root: _swap(root, "p/prefs.js", "p/prefs.js.link")),
+         Outcome(run_time_error(75, "Path/File access error", "p/prefs.js")),
+         Outcome(run_time_error(75, "Path/File access error", "p/prefs.js"))),
+    Case("a PREFS.BAK link to an outside file", NS_HISTORY,
+         with_profile(("p/PREFS.BAK", "outside/precious.txt")),
+         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.BAK"),
+                 changed={"p/PREFS.NEW": NEW_PREFS}),
+         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.BAK"),
+                 changed={"p/PREFS.NEW": NEW_PREFS})),
+    Case("a PREFS.NEW link to an outside file", NS_HISTORY,
+         with_profile(("p/PREFS.NEW", "outside/precious.txt")),
+         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.NEW")),
+         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.NEW"))),
+    Case("a dangling PREFS.NEW link", NS_HISTORY,
+         with_profile(("p/PREFS.NEW", "outside/made.txt")),
+         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.NEW")),
+         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.NEW"))),
+    Case("an Internet Explorer cookie that is a link", IE_COOKIES,
+         with_temporary_files((f"{fixtures.TIF}/Cookie_x.txt", "precious.txt")),
+         Outcome(IE_COOKIES_KILLED, removed=[TIF_COOKIE, f"{fixtures.TIF}/Cookie_x.txt"]),
+         Outcome(run_time_error(70, "Permission denied", f"{fixtures.TIF}/Cookie_x.txt"),
+                 removed=[TIF_COOKIE])),
+    Case("an Internet Explorer cache file that is a link", IE_CACHE,
+         with_temporary_files((f"{fixtures.TIF}/page.htm", "precious.txt")),
+         Outcome(IE_CACHE_KILLED, removed=[TIF_COOKIE, TIF_INDEX, f"{fixtures.TIF}/page.htm"]),
+         Outcome(run_time_error(70, "Permission denied", f"{fixtures.TIF}/page.htm"),
+                 removed=[TIF_COOKIE, TIF_INDEX])),
+    Case("a folder name with * and ?", NS_ALL, odd_folder_name,
+         Outcome(NS_ALL_DONE, removed=["pro*fi?le/cookies.txt", "pro*fi?le/Cache/a.dat"],
+                 changed={"pro*fi?le/prefs.js": NEW_PREFS, "pro*fi?le/PREFS.BAK": OLD_PREFS}),
+         Outcome(NS_ALL_DONE, removed=["pro*fi?le/cookies.txt", "pro*fi?le/Cache/a.dat"],
+                 changed={"pro*fi?le/prefs.js": NEW_PREFS, "pro*fi?le/PREFS.BAK": OLD_PREFS})),
+    Case("a FIFO in a cache", NS_CACHE, with_profile(extra=fifo_in_cache),
+         Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", "p/Cache/fifo"]),
+         "Windows has no FIFOs"),
+    Case("a name that is not UTF-8", NS_CACHE, with_profile(extra=name_not_utf8),
+         Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", os.fsdecode(b"p/Cache/caf\xe9.dat")]),
+         "Windows names are Unicode: bytes that are not UTF-8 cannot name a file there"),
+]
+
+
+def _swap(root, real, link):
+    """The entry `real` becomes the link made as `link`: the link takes its name."""
+    path = os.path.join(root, real)
+    if os.path.isdir(path):
+        for d, dirs, files in os.walk(path, topdown=False):
+            for f in files:
+                os.remove(os.path.join(d, f))
+            for sub in dirs:
+                os.rmdir(os.path.join(d, sub))
+        os.rmdir(path)
+    else:
+        os.remove(path)
+    os.rename(os.path.join(root, link), path)
+
+
+def snapshot(top):
+    """Every entry below top, never through a link: relative path ('/' between components) ->
+    bytes for a file, None for a folder, ("link", target) for a link, ("special", mode) for
+    anything else."""
+    tree = {}
+    for dirpath, dirnames, filenames in os.walk(top):
+        for name in dirnames + filenames:
+            path = os.path.join(dirpath, name)
+            rel = os.path.relpath(path, top).replace(os.sep, "/")
+            st = os.lstat(path)
+            if stat.S_ISLNK(st.st_mode):
+                tree[rel] = ("link", os.readlink(path))
+            elif stat.S_ISDIR(st.st_mode):
+                tree[rel] = None
+            elif stat.S_ISREG(st.st_mode):
+                tree[rel] = fixtures.read(path)
+            else:
+                tree[rel] = ("special", stat.S_IFMT(st.st_mode))
+    return tree
+
+
+def message_for(outcome, path_of):
+    """The outcome's message with its entry named as the program spells it (path_of(rel))."""
+    title, text = outcome.message
+    start = text.find("{")
+    if start < 0:
+        return title, text
+    rel = text[start + 1:text.index("}", start)]
+    return title, text[:start] + path_of(rel) + text[text.index("}", start) + 1:]

@@ -1,0 +1,67 @@
+#include "win32/HostLinks.h"
+
+#include <windows.h>
+
+#include "win32/WinScratch.h"
+
+namespace sw::test {
+
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+std::wstring HostPath(const std::wstring& path) {
+  using ToUnix = char* (*)(const wchar_t*);
+  const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* unix = toUnix != nullptr ? toUnix(path.c_str()) : nullptr;
+  if (unix == nullptr) return {};
+  const std::wstring host = Wide(unix);
+  HeapFree(GetProcessHeap(), 0, unix);
+  return host;
+}
+
+void RunOnHost(const std::wstring& arguments) {
+  std::wstring command = L"start.exe /wait /unix " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &process)) {
+    return;
+  }
+  WaitForSingleObject(process.hProcess, 30000);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+}
+
+// The host's path of an entry as spelt, even where Wine would find another spelling of it: the
+// folder's host path and the name itself.
+std::wstring HostPathAsSpelt(const std::wstring& path) {
+  const size_t slash = path.rfind(L'\\');
+  if (slash == std::wstring::npos) return {};
+  const std::wstring folder = HostPath(path.substr(0, slash));
+  return folder.empty() ? folder : folder + L"/" + path.substr(slash + 1);
+}
+
+bool MakeUnixSymlink(const std::wstring& link, const std::wstring& target, bool relative) {
+  if (!UnderWine()) return false;
+  const std::wstring hostLink = HostPathAsSpelt(link);
+  const std::wstring hostTarget = relative ? target : HostPath(target);
+  if (hostLink.empty() || hostTarget.empty()) return false;
+  RunOnHost(L"/bin/ln -s \"" + hostTarget + L"\" \"" + hostLink + L"\"");
+  // The host program may outlive start's wait: give it a moment to make the link.
+  for (int i = 0; i < 50 && GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) {
+    Sleep(100);
+  }
+  return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+HostLinkRemover::~HostLinkRemover() {
+  const std::wstring host = HostPathAsSpelt(link);
+  if (!host.empty() && (always || GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES)) {
+    RunOnHost(L"/bin/rm -f \"" + host + L"\"");
+  }
+}
+
+}  // namespace sw::test
