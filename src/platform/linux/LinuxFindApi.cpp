@@ -85,9 +85,11 @@ int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   const bool walked =
       scoped && sw::MatchesEverything(parts.last) && !parts.dir.empty() && parts.dir.front() == '/';
   sw::Listing& names = search.names;
-  std::shared_ptr<linuxfs::UniqueFd> readAhead;
+  std::shared_ptr<linuxfs::UniqueFd> readFd;
   linuxfs::OpenedDir dir;
-  if (!walked || readAhead_ == nullptr || !readAhead_->Take(parts.dir, names, readAhead)) {
+  const bool readAhead =
+      walked && readAhead_ != nullptr && readAhead_->Take(parts.dir, names, readFd);
+  if (!readAhead) {
     if (!scoped || !anchors_->OpenChild(parts.dir, dir)) {
       dir = linuxfs::OpenDirectory(parts.dir, true);
     }
@@ -97,7 +99,7 @@ int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
     if (error != 0) return error;
   }
   if (!walked) return 0;
-  const int fd = readAhead != nullptr ? readAhead->Get() : dir.fd.Get();
+  const int fd = readAhead ? (readFd != nullptr ? readFd->Get() : -1) : dir.fd.Get();
   kept_->Keep(parts.dir, names);
   for (size_t i = 0; i < names.Size(); ++i) {
     if (IsSubdirectory(names.Name(i), names.Type(i))) {

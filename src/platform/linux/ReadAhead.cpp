@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -15,12 +17,21 @@ namespace {
 // Enough listings to keep every worker busy a good way ahead of the walk.
 constexpr size_t kWindow = 128;
 
-// Read-ahead keeps to a quarter of the descriptors the process may open, so that the walk and
-// the rest of the program never run short because of it.
+// At most an eighth of the descriptors the process may open, so that the walk and the rest of the
+// program never run short because of the readers.
 long MaxHeld() {
+  const long most = static_cast<long>(ReadAhead::kMaxDescriptors);
   struct rlimit limit;
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 256;
-  return std::min<long>(256, static_cast<long>(limit.rlim_cur / 4));
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return most;
+  return std::min<long>(most, static_cast<long>(limit.rlim_cur / 8));
+}
+
+bool HasSubdirectory(const Listing& names) {
+  for (size_t i = 0; i < names.Size(); ++i) {
+    const std::string_view name = names.Name(i);
+    if (names.Type(i) == DT_DIR && name != "." && name != "..") return true;
+  }
+  return false;
 }
 
 bool Predicted(std::string_view name, unsigned char type) {
@@ -79,8 +90,6 @@ void ReadAhead::Offer(std::string_view dir, int fd, const Listing& names) {
 
 void ReadAhead::Schedule(const Key& key, std::string_view dir, const std::shared_ptr<UniqueFd>& fd,
                          const Listing& names) {
-  // Past the descriptors it may hold, a subtree is left to the walk.
-  if (held_->load() > maxHeld_) return;
   Key child = key;
   child.push_back(0);
   for (size_t i = 0; i < names.Size(); ++i) {
@@ -157,10 +166,15 @@ void ReadAhead::Clear() {
 }
 
 void ReadAhead::Work() {
+  // The program's signals go to its own thread, which ends it as its user asked.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     work_.wait(lock, [&] {
-      return stop_ || (!pending_.empty() && done_.size() + reading_.size() < window_);
+      return stop_ || (!pending_.empty() && done_.size() + reading_.size() < window_ &&
+                       held_->load() < maxHeld_);
     });
     if (stop_) return;
     const auto next = pending_.begin();
@@ -178,6 +192,8 @@ void ReadAhead::Work() {
     if (fd >= 0) {
       result.fd = Hold(fd);
       read = ListKnown(fd, "*.*", result.names) == 0;
+      // Only a directory with subdirectories is opened from again: most are leaves.
+      if (!HasSubdirectory(result.names)) result.fd.reset();
     }
     task.parent.reset();
 

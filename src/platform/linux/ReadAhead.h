@@ -29,6 +29,9 @@ namespace sw::linuxfs {
 // held unread by the walk, so memory and descriptors stay bounded whatever the tree.
 class ReadAhead {
  public:
+  // Descriptors held at most (fewer where the process may open few), besides one a worker.
+  static constexpr unsigned kMaxDescriptors = 64;
+
   explicit ReadAhead(unsigned threads);
   ~ReadAhead();  // ends the workers
   ReadAhead(const ReadAhead&) = delete;
@@ -40,9 +43,9 @@ class ReadAhead {
   void Offer(std::string_view dir, int fd, const Listing& names);
 
   // The walk is about to list `dir` whole. When it was read ahead, its listing (complete, every
-  // kind known) goes to `out`, its open directory to `fd`, and true; false when the walk must read
-  // it itself. Waits for a read under way. What was read ahead of an earlier place of the walk is
-  // dropped: the walk has passed it.
+  // kind known) goes to `out`, its open directory to `fd` (when it has subdirectories), and true;
+  // false when the walk must read it itself. Waits for a read under way. What was read ahead of an
+  // earlier place of the walk is dropped: the walk has passed it.
   bool Take(std::string_view dir, Listing& out, std::shared_ptr<UniqueFd>& fd);
 
   // Drops everything; the workers go idle.
@@ -73,7 +76,7 @@ class ReadAhead {
   void DropAll();
 
   const size_t window_;  // listings read and not yet taken, with those being read
-  const long maxHeld_;   // descriptors held for reads to come
+  const long maxHeld_;   // descriptors held at most, before a worker opens one more
   std::mutex mutex_;
   std::condition_variable work_;   // a task or room for one
   std::condition_variable ready_;  // a read ended
