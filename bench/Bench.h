@@ -35,6 +35,11 @@ std::vector<Row> SearchRows(const Options& options, const std::string& work);
 // Peak memory and directory reads of the search over a tree of options.scaleDirs directories.
 std::vector<Row> ScaleRows(const Options& options, const std::string& work);
 
+// A walker of our own that does only what any walk of the tree must (each directory opened from
+// its parent's descriptor, read with getdents64, its subdirectories handed on) on `threads`
+// threads: the floor that a search is measured against. Returns the directories it read.
+size_t FloorWalk(const std::string& root, unsigned threads);
+
 // The search for "prefs.js" below `root`, in this process: "" when it found `profiles` files.
 std::string SearchOnce(const std::string& root, size_t profiles);
 // `scrubwarden_bench --search-once ROOT PROFILES`: SearchOnce in a process of its own, so that

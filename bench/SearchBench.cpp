@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "Bench.h"
 #include "BenchRig.h"
 #include "Fixtures.h"
@@ -94,6 +96,66 @@ std::vector<Row> ChainRows(const Options& o, const std::string& work) {
   return rows;
 }
 
+// The floor walker on `threads` threads, in a child of its own; it must read every directory.
+Run FloorRun(const std::string& root, unsigned threads, size_t directories) {
+  return [root, threads, directories] {
+    return InChild([&] {
+      const size_t read = FloorWalk(root, threads);
+      return read == directories ? std::string() : Mismatch("the floor walker", read, directories);
+    });
+  };
+}
+
+std::string FloorName(unsigned threads) {
+  return "the floor walker, " + std::to_string(threads) + (threads == 1 ? " thread" : " threads");
+}
+
+// Empties the page cache (written data first), so that the next side reads the tree from the
+// disk; "" when done, else why it cannot be.
+std::string DropCaches() {
+  sync();
+  const int fd = open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return "emptying the page cache needs root";
+  const bool done = write(fd, "3\n", 2) == 2;
+  close(fd);
+  return done ? "" : "the system refused to empty the page cache";
+}
+
+// The first search after the system let the tree's directory blocks go: every side starts with
+// an empty page cache. The readers ahead of the search meet a disk that answers many outstanding
+// reads far faster than one at a time.
+std::vector<Row> ColdRows(const Options& o, const std::string& root, size_t directories,
+                          const Run& runOurs, const Run& runFd) {
+  const std::string work = "the same search, page cache emptied before each side";
+  const std::string why = DropCaches();
+  if (!why.empty()) {
+    Row row{work, {"Scrubwarden", {}}, {FloorName(16), {}}, Target::kRatioAtMost, 1.3};
+    row.skipped = why;
+    return {row};
+  }
+  Progress("search: cold, the page cache emptied before each side...\n");
+  auto cold = [](Run run) -> Run {
+    return [run] {
+      const std::string why = DropCaches();
+      if (!why.empty()) return Sample{0, 0, why};
+      return run();
+    };
+  };
+  Side ours{"Scrubwarden", {}}, fd{"`fdfind -u -g prefs.js ROOT` (both cores)", {}};
+  std::vector<Side> floors;
+  for (const unsigned threads : {1u, 2u, 16u}) floors.push_back(Side{FloorName(threads), {}});
+  std::vector<std::pair<Side*, Run>> sides = {{&ours, cold(runOurs)}, {&fd, cold(runFd)}};
+  const unsigned threads[] = {1, 2, 16};
+  for (size_t i = 0; i < floors.size(); ++i) {
+    sides.emplace_back(&floors[i], cold(FloorRun(root, threads[i], directories)));
+  }
+  PairedRounds(std::min<size_t>(o.rounds, 3), sides, nullptr, nullptr);
+  return {Row{work, ours, floors[2], Target::kRatioAtMost, 1.3},
+          Row{"the same, cold", ours, fd, Target::kRatioAtMost, 0.7},
+          Row{"the same, cold", ours, floors[0], Target::kNone, 0},
+          Row{"the same, cold", ours, floors[1], Target::kNone, 0}};
+}
+
 }  // namespace
 
 std::string SearchOnce(const std::string& root, size_t profiles) {
@@ -112,10 +174,12 @@ std::vector<Row> SearchRows(const Options& o, const std::string& work) {
   SyncFileSystem(root);
 
   Side ours{"Scrubwarden", {}}, find{"`find ROOT -iname prefs.js`", {}},
-      fd{"`fdfind -u -g prefs.js ROOT` (both cores)", {}};
+      fd{"`fdfind -u -g prefs.js ROOT` (both cores)", {}}, floor1{FloorName(1), {}},
+      floor2{FloorName(2), {}}, floor16{FloorName(16), {}};
   ProcessorTurns cpu;
-  const Run runOurs =
-      cpu.Hold([&] { return InChild([&] { return SearchOnce(root, o.profiles); }); });
+  // The search reads ahead on threads of its own, so it runs on every processor, as fdfind and
+  // the floor walkers on more than one thread do.
+  const Run runOurs = [&] { return InChild([&] { return SearchOnce(root, o.profiles); }); };
   auto tool = [&](std::vector<std::string> argv) -> Run {
     return [&o, argv] {
       size_t lines = 0;
@@ -127,21 +191,33 @@ std::vector<Row> SearchRows(const Options& o, const std::string& work) {
   };
   const Run runFind = cpu.Hold(tool({"find", root, "-iname", "prefs.js"}));
   const Run runFd = tool({"fdfind", "-u", "-g", "prefs.js", root});
+  const size_t directories = made + 1;  // with the root
+  const Run runFloor1 = cpu.Hold(FloorRun(root, 1, directories));
+  const Run runFloor2 = FloorRun(root, 2, directories),
+            runFloor16 = FloorRun(root, 16, directories);
   if (cpu.Count() > 1)
-    Progress("search: ours and find on one processor a round, in turn; fdfind on all\n");
+    Progress("search: find and the one-thread floor on one processor a round, in turn\n");
   // Caches warm: one untimed run of each side first.
-  runOurs();
-  runFind();
-  runFd();
+  for (const Run& run : {runOurs, runFind, runFd, runFloor1}) run();
   SyncFileSystem(root);  // the first reads stamp access times; those writes go out now
-  PairedRounds(o.rounds, {{&ours, runOurs}, {&find, runFind}, {&fd, runFd}}, nullptr, nullptr,
-               &cpu);
+  PairedRounds(o.rounds,
+               {{&ours, runOurs},
+                {&find, runFind},
+                {&fd, runFd},
+                {&floor1, runFloor1},
+                {&floor2, runFloor2},
+                {&floor16, runFloor16}},
+               nullptr, nullptr, &cpu);
 
   const std::string work1 = "`FindProfileFiles` for \"prefs.js\" below " + std::to_string(made) +
                             " directories holding " + std::to_string(o.profiles) +
                             " profiles, caches warm";
   std::vector<Row> rows = {Row{work1, ours, find, Target::kRatioAtMost, 0.6},
-                           Row{"the same search", ours, fd, Target::kRatioAtMost, 1.2}};
+                           Row{"the same search", ours, fd, Target::kRatioAtMost, 0.8},
+                           Row{"the same search", ours, floor2, Target::kRatioAtMost, 1.3},
+                           Row{"the same search", ours, floor1, Target::kNone, 0},
+                           Row{"the same search", ours, floor16, Target::kNone, 0}};
+  for (Row& row : ColdRows(o, root, directories, runOurs, runFd)) rows.push_back(std::move(row));
   for (Row& row : ChainRows(o, work)) rows.push_back(std::move(row));
   RemoveTree(root);
   for (Row& row : ScaleRows(o, work)) rows.push_back(std::move(row));

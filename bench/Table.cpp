@@ -107,6 +107,11 @@ bool PrintTable(const std::vector<Row>& rows, long baselineKb) {
       "target | result |\n|---|---|---|---|---|---|---|---|---|\n");
   bool all = true;
   for (const Row& row : rows) {
+    if (!row.skipped.empty()) {
+      std::printf("| %s | 0 | | %s | | | | | skipped: %s |\n", row.work.c_str(),
+                  row.theirs.name.c_str(), row.skipped.c_str());
+      continue;
+    }
     const bool timed = row.target == Target::kRatioAtMost || row.target == Target::kNone;
     Verdict v = Judge(row);
     std::string error = row.ours.FirstError();

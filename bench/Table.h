@@ -48,7 +48,8 @@ struct Row {
   Side theirs;  // unused for kPeakAtMost and kEachReadOnce
   Target target;
   double limit;
-  ReadCount reads;  // for kEachReadOnce
+  ReadCount reads;      // for kEachReadOnce
+  std::string skipped;  // why the row was not measured here; empty when it was
 };
 
 // Prints the rows as a table with a verdict each; true when every target is met.

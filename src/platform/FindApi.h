@@ -79,8 +79,10 @@ class IFindApi {
   // same scope finds nothing, without reading the directory again, when that listing held no such
   // name: a file made there since then is not found, as if the search had run when the directory
   // was listed. A name that the listing held is looked up anew. A directory below one listed in
-  // the scope may be opened from it rather than from the root. Scopes nest; what a scope kept is
-  // dropped when the outermost one ends. An implementation that keeps nothing needs neither call.
+  // the scope may be opened from it rather than from the root, and may be listed ahead of the
+  // walk, at any time after its parent was: a whole listing then shows the directory as it was at
+  // that time. Scopes nest; what a scope kept is dropped when the outermost one ends. An
+  // implementation that keeps nothing needs neither call.
   virtual void BeginListingScope() {}
   virtual void EndListingScope() {}
 };

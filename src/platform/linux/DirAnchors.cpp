@@ -14,12 +14,16 @@ constexpr size_t kMaxAnchors = 32;
 
 }  // namespace
 
-bool DirAnchors::OpenChild(std::string_view dir, OpenedDir& opened, bool forReading) {
+void DirAnchors::LeaveFor(std::string_view dir) {
   while (!anchors_.empty()) {
     const std::string& above = anchors_.back().path;
     if (dir.size() >= above.size() && dir.compare(0, above.size(), above) == 0) break;
     anchors_.pop_back();
   }
+}
+
+bool DirAnchors::OpenChild(std::string_view dir, OpenedDir& opened, bool forReading) {
+  LeaveFor(dir);
   if (anchors_.empty()) return false;
   const int mode = forReading ? O_RDONLY : O_PATH;
   const int anchor = anchors_.back().fd.Get();
@@ -48,6 +52,7 @@ bool DirAnchors::OpenChild(std::string_view dir, OpenedDir& opened, bool forRead
 
 void DirAnchors::Hold(std::string_view dir, int openFd) {
   if (dir.empty() || dir.front() != '/' || dir.back() != '/') return;
+  LeaveFor(dir);  // a directory reached without OpenChild leaves the ones beside it too
   if (!anchors_.empty() && anchors_.back().path == dir) return;
   UniqueFd fd(openat(openFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!fd.Valid()) return;

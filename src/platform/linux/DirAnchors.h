@@ -31,6 +31,9 @@ class DirAnchors {
   void Clear() { anchors_.clear(); }
 
  private:
+  // Lets go the anchors that are neither above `dir` nor `dir` itself.
+  void LeaveFor(std::string_view dir);
+
   struct Anchor {
     std::string path;
     UniqueFd fd;

@@ -14,6 +14,7 @@
 #include "platform/linux/FileTimes.h"
 #include "platform/linux/Listing.h"
 #include "platform/linux/PathWalk.h"
+#include "platform/linux/ReadAhead.h"
 
 namespace sw {
 
@@ -22,8 +23,6 @@ namespace {
 // A closed search keeps buffers up to this size for the next one; a bigger listing gives them up.
 constexpr size_t kSpareBytes = size_t{64} << 10;
 constexpr size_t kMaxSpare = 8;
-// Marks an entry gone since the listing; no d_type has this value.
-constexpr unsigned char kGone = 0xFF;
 
 bool IsSubdirectory(std::string_view name, unsigned char type) {
   return type == DT_DIR && name != "." && name != "..";
@@ -52,8 +51,9 @@ struct LinuxFindApi::Search {
   }
 };
 
-LinuxFindApi::LinuxFindApi()
-    : kept_(std::make_unique<sw::KeptListings>()),
+LinuxFindApi::LinuxFindApi(unsigned readAheadThreads)
+    : readAheadThreads_(readAheadThreads),
+      kept_(std::make_unique<sw::KeptListings>()),
       anchors_(std::make_unique<linuxfs::DirAnchors>()) {}
 LinuxFindApi::~LinuxFindApi() = default;
 
@@ -81,36 +81,32 @@ LinuxFindApi::Search* LinuxFindApi::Open(FindHandle handle) {
 
 int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   const bool scoped = scopeDepth_ > 0;
-  linuxfs::OpenedDir dir;
-  if (!scoped || !anchors_->OpenChild(parts.dir, dir)) {
-    dir = linuxfs::OpenDirectory(parts.dir, true);
-  }
-  if (dir.isLink) return 0;  // a listed directory reached through a link holds nothing
-  if (!dir.fd.Valid()) return dir.error;
+  // A walk's whole listings: read ahead of it where they can be, and kept for its lookups.
+  const bool walked =
+      scoped && sw::MatchesEverything(parts.last) && !parts.dir.empty() && parts.dir.front() == '/';
   sw::Listing& names = search.names;
-  const int error = linuxfs::ListMatching(dir.fd.Get(), parts.last, true, names);
-  if (error != 0) return error;
-  // A file system that does not tell the kind in its listing is asked entry by entry; an entry
-  // gone since the listing is left out.
-  bool gone = false;
-  bool subdirectories = false;
-  for (size_t i = 0; i < names.Size(); ++i) {
-    if (names.Type(i) == DT_UNKNOWN) {
-      struct stat st;
-      if (fstatat(dir.fd.Get(), names.CName(i), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        names.SetType(i, IFTODT(st.st_mode));
-      } else if (errno == ENOENT) {
-        gone = true;
-        names.SetType(i, kGone);
-      }
+  std::shared_ptr<linuxfs::UniqueFd> readFd;
+  linuxfs::OpenedDir dir;
+  const bool readAhead =
+      walked && readAhead_ != nullptr && readAhead_->Take(parts.dir, names, readFd);
+  if (!readAhead) {
+    if (!scoped || !anchors_->OpenChild(parts.dir, dir)) {
+      dir = linuxfs::OpenDirectory(parts.dir, true);
     }
-    subdirectories = subdirectories || IsSubdirectory(names.Name(i), names.Type(i));
+    if (dir.isLink) return 0;  // a listed directory reached through a link holds nothing
+    if (!dir.fd.Valid()) return dir.error;
+    const int error = linuxfs::ListKnown(dir.fd.Get(), parts.last, names);
+    if (error != 0) return error;
   }
-  if (gone) names.RemoveIf([&](size_t i) { return names.Type(i) == kGone; });
-  if (scoped && sw::MatchesEverything(parts.last) && !parts.dir.empty() &&
-      parts.dir.front() == '/') {
-    kept_->Keep(parts.dir, names);
-    if (subdirectories) anchors_->Hold(parts.dir, dir.fd.Get());
+  if (!walked) return 0;
+  const int fd = readAhead ? (readFd != nullptr ? readFd->Get() : -1) : dir.fd.Get();
+  kept_->Keep(parts.dir, names);
+  for (size_t i = 0; i < names.Size(); ++i) {
+    if (IsSubdirectory(names.Name(i), names.Type(i))) {
+      anchors_->Hold(parts.dir, fd);
+      if (readAhead_ != nullptr) readAhead_->Offer(parts.dir, fd, names);
+      break;
+    }
   }
   return 0;
 }
@@ -206,10 +202,17 @@ void LinuxFindApi::Recycle(std::unique_ptr<Search> search) {
   }
 }
 
-void LinuxFindApi::BeginListingScope() { ++scopeDepth_; }
+void LinuxFindApi::BeginListingScope() {
+  if (scopeDepth_++ == 0 && readAheadThreads_ > 0) {
+    readAhead_ = std::make_unique<linuxfs::ReadAhead>(readAheadThreads_);
+  }
+}
 
 void LinuxFindApi::EndListingScope() {
   if (scopeDepth_ == 0 || --scopeDepth_ > 0) return;
+  // The workers live only as long as a walk, so that no thread runs while the program is idle
+  // (or forks).
+  readAhead_.reset();
   kept_->Clear();
   anchors_->Clear();
 }

@@ -13,6 +13,7 @@ class KeptListings;
 struct PathParts;
 namespace linuxfs {
 class DirAnchors;
+class ReadAhead;
 }  // namespace linuxfs
 
 // Directory search on Linux. A listing is taken whole when the search starts (the directory is
@@ -20,10 +21,12 @@ class DirAnchors;
 // link, and a link is reported as the link itself. A listing gives names and kinds (from the
 // directory itself, no look at each entry); EntryDetails looks at the entry when asked.
 // Within a listing scope, whole listings are kept for later lookups of one name, and the
-// directories of a depth-first walk are opened from their parent.
+// directories of a depth-first walk are opened from their parent and read ahead of the walk on
+// `readAheadThreads` worker threads (none: each is read when the walk lists it).
 class LinuxFindApi : public IFindApi {
  public:
-  LinuxFindApi();
+  static constexpr unsigned kReadAheadThreads = 8;
+  explicit LinuxFindApi(unsigned readAheadThreads = kReadAheadThreads);
   ~LinuxFindApi() override;
 
   FindHandle FirstEntry(const std::string& fileName, FindData& findData) override;
@@ -52,8 +55,10 @@ class LinuxFindApi : public IFindApi {
   std::vector<std::unique_ptr<Search>> spare_;  // closed, kept for their buffers
   FindHandle next_ = 1;
   int scopeDepth_ = 0;
+  const unsigned readAheadThreads_;
   std::unique_ptr<sw::KeptListings> kept_;
   std::unique_ptr<linuxfs::DirAnchors> anchors_;
+  std::unique_ptr<linuxfs::ReadAhead> readAhead_;  // while a scope is open
 };
 
 }  // namespace sw

@@ -25,6 +25,26 @@ int ListMatching(int dirFd, std::string_view pattern, bool sorted, Listing& out)
   return error;
 }
 
+int ListKnown(int dirFd, std::string_view pattern, Listing& out) {
+  const int error = ListMatching(dirFd, pattern, true, out);
+  if (error != 0) return error;
+  // Marks an entry gone since the listing; no d_type has this value.
+  constexpr unsigned char kGone = 0xFF;
+  bool gone = false;
+  for (size_t i = 0; i < out.Size(); ++i) {
+    if (out.Type(i) != DT_UNKNOWN) continue;
+    struct stat st;
+    if (fstatat(dirFd, out.CName(i), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      out.SetType(i, IFTODT(st.st_mode));
+    } else if (errno == ENOENT) {
+      gone = true;
+      out.SetType(i, kGone);
+    }
+  }
+  if (gone) out.RemoveIf([&](size_t i) { return out.Type(i) == kGone; });
+  return 0;
+}
+
 PathMatches MatchPath(std::string_view path, bool sorted) {
   PathMatches result;
   if (path.find('\0') != std::string_view::npos) {

@@ -37,6 +37,11 @@ int LookUp(int dirFd, std::string_view wanted, bool readable, const std::string*
 // `out`, sorted into listing order when `sorted` says so. Returns 0, or the errno of a failed read.
 int ListMatching(int dirFd, std::string_view pattern, bool sorted, Listing& out);
 
+// Lists as ListMatching does, sorted, with the kind of every entry known: a file system that does
+// not tell it in its listing is asked entry by entry, and an entry gone since the listing is left
+// out. Returns 0, or the errno of a failed read.
+int ListKnown(int dirFd, std::string_view pattern, Listing& out);
+
 // The d_type of an entry, asking the file system (never following a link) when the listing did
 // not say; DT_UNKNOWN when the entry is gone.
 unsigned char EntryType(int dirFd, const char* name, unsigned char listedType);

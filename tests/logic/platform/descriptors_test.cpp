@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "logic/platform/PlatformTestUtil.h"
+#include "platform/linux/ReadAhead.h"
 #include "support/RealPlatform.h"
 #include "support/TempTree.h"
 
@@ -66,8 +67,9 @@ TEST(Descriptors, NoOperationLeavesOneOpen) {
   EXPECT_EQ(OpenDescriptors(), before);
 }
 
-// Within a listing scope a walk holds the directories above it as anchors: a bounded number however
-// deep it goes, and none once the scope ends.
+// Within a listing scope a walk holds the directories above it as anchors, and its readers ahead
+// the directories they read from: a bounded number however deep it goes, and none once the scope
+// ends.
 TEST(Descriptors, AListingScopeHoldsABoundedNumberAndReleasesThemAtItsEnd) {
   TempTree tree;
   std::string deepest = "d";
@@ -87,7 +89,8 @@ TEST(Descriptors, AListingScopeHoldsABoundedNumberAndReleasesThemAtItsEnd) {
     EXPECT_EQ(FindNames(finder, dir + "PREFS.JS"), std::vector<std::string>{"prefs.js"});
   }
   EXPECT_GT(most, before);  // the walk did hold some
-  EXPECT_LE(most, before + 32);
+  EXPECT_LE(most,
+            before + 32 + linuxfs::ReadAhead::kMaxDescriptors + RealFindApi::kReadAheadThreads);
   EXPECT_EQ(OpenDescriptors(), before);
 }
 

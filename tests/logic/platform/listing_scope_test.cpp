@@ -140,13 +140,17 @@ TEST_F(ListingScopes, AWalkFromParentsFindsWhatAWalkFromTheRootFinds) {
   EXPECT_TRUE(outside[2].empty());
 }
 
+// Read after the swap, the link lists nothing; read ahead of the walk before it, the directory
+// lists as it was. What lies behind the link is never listed.
 TEST_F(ListingScopes, ADirectoryReplacedByALinkAfterItsParentWasListedListsNothing) {
   tree_.File("elsewhere/secret");
   const ListingScope scope(api_);
   ASSERT_FALSE(Names("p/*.*").empty());
   fs::remove(tree_.Path("p/sub"));
   fs::create_directory_symlink(tree_.Path("elsewhere"), tree_.Path("p/sub"));
-  EXPECT_TRUE(Names("p/sub/*.*").empty());
+  const std::vector<std::string> listed = Names("p/sub/*.*");
+  EXPECT_TRUE(listed.empty() || listed == (std::vector<std::string>{".", ".."}))
+      << listed.size() << " names";
 }
 
 }  // namespace

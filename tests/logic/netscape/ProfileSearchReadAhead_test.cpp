@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "logic/reliability/FaultyFindApi.h"
+#include "platform/Path.h"
+#include "support/MainTestAccess.h"
+#include "support/RealPlatform.h"
+#include "support/Rig.h"
+#include "support/TempTree.h"
+
+// The profile search with its listings read ahead on worker threads against the same search
+// reading each listing itself: what the user sees and what the search finds are the same.
+namespace sw::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Paths = std::vector<std::string>;
+
+// What a walk meets below root/ (outside/ lies beside it): profiles at several depths and in other
+// case, chains of directories that bear the searched names, dot directories, links of every kind, a
+// wide and a deep part.
+void BuildTree(TempTree& tree) {
+  for (int a = 0; a < 12; ++a) {
+    const std::string top = "root/d" + std::to_string(a) + "/";
+    for (int b = 0; b < 9; ++b) {
+      const std::string mid = top + (b % 3 == 0 ? "Sub" : "sub") + std::to_string(b) + "/";
+      tree.Mkdir(mid + "leaf/x");
+      if ((a + b) % 4 == 0) tree.File(mid + "prefs.js", "user_pref(\"a\", 1);\n");
+      if ((a + b) % 5 == 0) tree.File(mid + "leaf/PREFS.JS");
+      if ((a * b) % 7 == 1) tree.File(mid + "cookies.txt");
+      if ((a + 2 * b) % 6 == 0) tree.File(mid + "Cache/f.tmp");
+    }
+  }
+  std::string deep = "root/deep/";
+  for (int i = 0; i < 40; ++i) deep += "l" + std::to_string(i) + "/";
+  tree.File(deep + "prefs.js");
+  tree.File("root/chain/prefs.js/prefs.js/prefs.js/prefs.js");
+  tree.File("root/chain/cookies.txt/Cache/cookies.txt");
+  tree.File("root/.hidden/prefs.js");
+  tree.File("root/d1/.mozilla/p/prefs.js");
+  tree.File("outside/prefs.js");
+  tree.File("outside/in/prefs.js");
+  fs::create_directory_symlink(tree.Path("outside"), tree.Path("root/d2/dirlink"));
+  fs::create_symlink(tree.Path("outside/prefs.js"), tree.Path("root/d3/Sub0/leaf/prefs.js"));
+  fs::create_symlink(tree.Path("nowhere"), tree.Path("root/d4/sub1/prefs.js"));
+  fs::create_symlink(tree.Path("nowhere"), tree.Path("root/d4/sub2/dangling"));
+}
+
+struct Outcome {
+  std::vector<Event> log;  // captions, cursor, messages, in order
+  Paths files, dirs;
+  bool noneFound = false;
+  std::string failed;  // the search that a fault hit
+
+  bool operator==(const Outcome& o) const {
+    return log == o.log && files == o.files && dirs == o.dirs && noneFound == o.noneFound &&
+           failed == o.failed;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+  out << (o.noneFound ? "none found" : "found") << ", " << o.files.size() << " files, "
+      << o.log.size() << " events, failed: " << o.failed << "\n";
+  for (const std::string& f : o.files) out << "  " << f << "\n";
+  return out;
+}
+
+// One search below `root` with `threads` readers ahead; `fault` (with nth > 0) fails one search.
+Outcome Search(const std::string& root, const std::string& name, unsigned threads,
+               FaultyFindApi::Fault fault = FaultyFindApi::Fault::NotFound, long nth = 0,
+               const std::function<void(const std::string&)>& onCaption = {}) {
+  RealFindApi real(threads);
+  FaultyFindApi find(real, fault, nth);
+  Rig rig({.find = &find});
+  rig.form.onCaption = onCaption;
+  MainTestAccess::NetscapeDir(rig.main) = root;
+  MainTestAccess::NoneFound(rig.main) = false;
+  MainTestAccess::FindProfileFiles(rig.main, name);
+  return Outcome{rig.log, rig.main.FoundFiles(), rig.main.ProfileDirs(), rig.main.NoneFound(),
+                 find.FailedSearch()};
+}
+
+class ReadAheadSearch : public ::testing::Test {
+ protected:
+  void SetUp() override { BuildTree(tree); }
+  TempTree tree;
+  const std::string root = tree.Dir() + "root" + kPathSep;
+};
+
+TEST_F(ReadAheadSearch, FindsWhatTheSearchFindsReadingAlone) {
+  for (const char* name : {"prefs.js", "cookies.txt", "PREFS.JS"}) {
+    const Outcome alone = Search(root, name, 0);
+    ASSERT_FALSE(alone.files.empty()) << name;
+    for (const unsigned threads : {1u, 2u, 8u, 16u}) {
+      EXPECT_EQ(Search(root, name, threads), alone) << name << ", " << threads << " threads";
+    }
+  }
+  // The links and dot directories stay out, the deep line and the chains are in.
+  const Paths found = Search(root, "prefs.js", 8).files;
+  const std::set<std::string> all(found.begin(), found.end());
+  EXPECT_EQ(all.count(root + "d2/dirlink/prefs.js"), 0u);
+  EXPECT_EQ(all.count(root + ".hidden/prefs.js"), 0u);
+  EXPECT_EQ(all.count(root + "chain/prefs.js/prefs.js/prefs.js/prefs.js"), 1u);
+  EXPECT_EQ(all.count(root + "d3/Sub0/leaf/prefs.js"), 1u);  // the link itself, as a file
+}
+
+// Each listing of the walk fails in turn, in each way a search can fail: the search with readers
+// ahead shows and finds exactly what the search reading alone does under the same fault.
+TEST_F(ReadAheadSearch, EveryFaultAtEveryListingEndsAsItDoesReadingAlone) {
+  using Fault = FaultyFindApi::Fault;
+  RealFindApi counter(0);
+  FaultyFindApi counting(counter, Fault::NotFound, 0);
+  {
+    Rig rig({.find = &counting});
+    MainTestAccess::NetscapeDir(rig.main) = root;
+    MainTestAccess::FindProfileFiles(rig.main, "prefs.js");
+  }
+  ASSERT_GT(counting.FirstCalls(), 100);
+  long failures = 0;
+  for (const Fault fault : {Fault::NotFound, Fault::Raise, Fault::EndListing}) {
+    const long points = fault == Fault::EndListing ? counting.NextCalls() : counting.FirstCalls();
+    // Every listing near the start, where the readers are furthest ahead, then a spread.
+    for (long n = 1; n <= points; n += n < 40 ? 1 : 37) {
+      const Outcome alone = Search(root, "prefs.js", 0, fault, n);
+      ASSERT_FALSE(alone.failed.empty()) << "fault " << int(fault) << " at " << n;
+      ++failures;
+      EXPECT_EQ(Search(root, "prefs.js", 8, fault, n), alone)
+          << "fault " << int(fault) << " at " << n;
+    }
+  }
+  EXPECT_GT(failures, 100);
+}
+
+// `path` with the root cut off, so that searches of two copies of a tree compare.
+std::string Below(const std::string& root, const std::string& path) {
+  return path.rfind(root, 0) == 0 ? path.substr(root.size()) : path;
+}
+
+Outcome Relative(Outcome o, const std::string& root) {
+  for (Event& e : o.log) e.text = Below(root, e.text);
+  for (std::string& f : o.files) f = Below(root, f);
+  for (std::string& d : o.dirs) d = Below(root, d);
+  o.failed = Below(root, o.failed);
+  return o;
+}
+
+// The tree changes while the search looks into the directories it listed: what it then finds is
+// what the search reading alone finds under the same change.
+TEST(ReadAheadSearchChanges, ATreeChangedAfterTheListingsIsSeenAlike) {
+  auto searchChanging = [](unsigned threads) {
+    TempTree tree;
+    BuildTree(tree);
+    const std::string root = tree.Dir() + "root" + kPathSep;
+    auto change = [&](const std::string& caption) {
+      if (caption != root + "d5/") return;
+      fs::remove_all(tree.Path("root/d6"));
+      fs::rename(tree.Path("root/d7"), tree.Path("root/moved"));
+      fs::create_directory_symlink(tree.Path("outside"), tree.Path("root/d7"));
+      tree.File("root/d8/sub0/prefs.js");
+    };
+    return Relative(Search(root, "prefs.js", threads, FaultyFindApi::Fault::NotFound, 0, change),
+                    root);
+  };
+  const Outcome alone = searchChanging(0);
+  const Outcome ahead = searchChanging(8);
+  EXPECT_EQ(ahead, alone);
+  for (const std::string& f : ahead.files) {
+    EXPECT_NE(f.rfind("d6/", 0), 0u) << f;
+    EXPECT_NE(f.rfind("d7/", 0), 0u) << f;
+  }
+  // A file made after its directory was listed is not found by either.
+  EXPECT_EQ(std::find(ahead.files.begin(), ahead.files.end(), "d8/sub0/prefs.js"),
+            ahead.files.end());
+}
+
+// The tree changes while it is being listed, ahead of the walk or behind it: whatever the readers
+// read first, nothing is found through a link or outside the root, and every file found was there
+// before or after the change.
+TEST(ReadAheadSearchChanges, ATreeChangedDuringTheListingsLeadsNowhereElse) {
+  Paths before;
+  {
+    TempTree tree;
+    BuildTree(tree);
+    const std::string root = tree.Dir() + "root" + kPathSep;
+    before = Relative(Search(root, "prefs.js", 0), root).files;
+  }
+  const std::set<std::string> known(before.begin(), before.end());
+  struct Changing : FaultyFindApi {
+    using FaultyFindApi::FaultyFindApi;
+    std::function<void()> atFirst;
+    FindHandle FirstEntry(const std::string& name, FindData& data) override {
+      atFirst();
+      return FaultyFindApi::FirstEntry(name, data);
+    }
+  };
+  for (long n : {2L, 5L, 20L, 60L, 120L}) {
+    SCOPED_TRACE("change at listing " + std::to_string(n));
+    TempTree tree;
+    BuildTree(tree);
+    const std::string root = tree.Dir() + "root" + kPathSep;
+    RealFindApi real(8);
+    Changing find(real, FaultyFindApi::Fault::NotFound, 0);
+    long listings = 0;
+    find.atFirst = [&] {
+      if (++listings != n) return;
+      fs::rename(tree.Path("root/d9"), tree.Path("root/moved"));
+      fs::create_directory_symlink(tree.Path("outside"), tree.Path("root/d9"));
+      fs::remove_all(tree.Path("root/d10"));
+    };
+    Rig rig({.find = &find});
+    MainTestAccess::NetscapeDir(rig.main) = root;
+    MainTestAccess::FindProfileFiles(rig.main, "prefs.js");
+    ASSERT_GT(listings, n);
+    ASSERT_FALSE(rig.main.FoundFiles().empty());
+    for (const std::string& f : rig.main.FoundFiles()) {
+      EXPECT_EQ(known.count(Below(root, f)), 1u) << f;
+      EXPECT_EQ(f.rfind(root, 0), 0u) << f;
+    }
+    EXPECT_EQ(MessagesAndPrompts(rig.log), std::vector<Event>{});
+  }
+}
+
+}  // namespace
+}  // namespace sw::test
