@@ -88,6 +88,7 @@ appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
   { cat "$work/appstream.log" >&2; fail "appstreamcli rejects the installed tree"; }
 launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
 [ "$launchable" = "$(basename "$desktop")" ] || fail "the metainfo launches '$launchable'"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 
 # The manual page renders without a warning from groff, and says what the program is.
 man_page="$root/usr/share/man/man1/scrubwarden.1.gz"
