@@ -353,7 +353,7 @@ class ScrubwardenOnWine(unittest.TestCase):
         self.assertFalse(os.path.exists(folder))
         self.assertEqual(left(), ([], [], []))
 
-    def test_0_installer_shows_the_licence(self):
+    def test_0_installer_first_shows_the_licence(self):
         installer = subprocess.Popen(["wine", self.installer], env=self.s.env,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
