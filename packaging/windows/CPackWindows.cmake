@@ -73,7 +73,7 @@ _sw_nsis_change([=[
 _sw_nsis_change([=[
 @CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS@
 ]=] [=[
-  !insertmacro SwReadCreatedFolders "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"
+  !insertmacro SwReadCreatedFolders "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@" "$INSTDIR\@CPACK_NSIS_UNINSTALL_NAME@.exe"
 @CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS@
 ]=])
 _sw_nsis_change([=[

@@ -54,8 +54,24 @@ Var SwCreated
   WriteRegDWORD SHCTX $SwKey "CreatedFolders" $SwCreated
 !macroend
 
-; Before the uninstaller removes the installation's key: what the installer noted.
-!macro SwReadCreatedFolders KEY
+; Before the uninstaller removes anything: what the installer noted. Run as a copy of itself,
+; the uninstaller waits (10 s at most) for the one in the program's folder to end: until then
+; its file cannot be deleted (Windows) or goes only when it ends (Wine), and the folder with it.
+!macro SwReadCreatedFolders KEY UNINSTALLER
+  StrCpy $SwAt 0
+  ${DoWhile} ${FileExists} "${UNINSTALLER}"
+    ClearErrors
+    FileOpen $SwChar "${UNINSTALLER}" a
+    ${IfNot} ${Errors}
+      FileClose $SwChar
+      ${Break}
+    ${EndIf}
+    ${If} $SwAt >= 100
+      ${Break}
+    ${EndIf}
+    Sleep 100
+    IntOp $SwAt $SwAt + 1
+  ${Loop}
   StrCpy $SwKey "${KEY}"
   ClearErrors
   ReadRegDWORD $SwCreated SHCTX $SwKey "CreatedFolders"

@@ -394,6 +394,23 @@ class ScrubwardenOnWine(unittest.TestCase):
                 installer.wait()
         self.assertEqual(self.installer_keys(), [], "nothing installed")
 
+    def test_0_installer_keeps_the_folders_it_made_that_are_not_empty(self):
+        # Another folder: the installer makes e2e-install, a and b; a user's file goes into a.
+        top = os.path.join(self.s.drive_c, "e2e-install")
+        folder = os.path.join(top, "a", "b", "Scrubwarden")
+        self.s.quiet("wine", self.installer, "/S", "/D=C:\\e2e-install\\a\\b\\Scrubwarden")
+        self.assertTrue(os.path.isfile(os.path.join(folder, "scrubwarden.exe")))
+        with open(os.path.join(top, "a", "keep.txt"), "w") as f:
+            f.write("the user's\n")
+        self.s.quiet("wine", os.path.join(folder, "Uninstall.exe"), "/S")
+        end = time.monotonic() + TIMEOUT
+        while (os.path.exists(os.path.join(top, "a", "b")) or self.installer_keys()) and \
+                time.monotonic() < end:
+            time.sleep(0.5)
+        self.assertEqual([(os.path.relpath(d, top), sorted(f)) for d, _, f in os.walk(top)],
+                         [(".", []), ("a", ["keep.txt"])])
+        self.assertEqual(self.installer_keys(), [])
+
     def test_1_focus_walks_both_panels_top_down(self):
         self.assertEqual(self.focus_text(), BUTTONS[0])
         seen = []
