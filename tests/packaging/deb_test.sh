@@ -100,6 +100,7 @@ for heading in NAME SYNOPSIS DESCRIPTION OPTIONS SIGNALS FILES; do
 done
 tr -s ' ' <"$work/man.txt" | grep -q '^ scrubwarden - remove the browsing traces' ||
   fail "the manual page's NAME line"
+grep -q "Scrubwarden $version" "$work/man.txt" || fail "the manual page is not of version $version"
 
 # The copyright names the licence, the changelog is the project's NEWS.
 grep -qx 'License: GPL-3+' "$root/usr/share/doc/scrubwarden/copyright" || fail "copyright: no GPL-3+"
