@@ -36,6 +36,8 @@ file(READ ${CMAKE_CURRENT_LIST_DIR}/notice.txt _notice)
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE _gpl)
 file(WRITE ${_license} "${_notice}\n${_gpl}")
 set(CPACK_RESOURCE_FILE_LICENSE ${_license})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/notice.txt ${PROJECT_SOURCE_DIR}/LICENSE)
 
 # CPack's NSIS template, changed where it does not install for the user who runs it: its start
 # switches an administrator (any user under Wine) to all users, so the Start-menu entry and the
