@@ -11,7 +11,7 @@ packages=(
   g++-mingw-w64-x86-64-posix nsis
   clang libclang-rt-14-dev
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils lintian appstream man-db groff-base
   findutils fd-find bleachbit
 )
 

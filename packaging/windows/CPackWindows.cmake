@@ -23,11 +23,67 @@ set(CPACK_NSIS_MUI_ICON ${CMAKE_BINARY_DIR}/src/view_win32/res/scrubwarden.ico)
 set(CPACK_NSIS_MUI_UNIICON ${CMAKE_BINARY_DIR}/src/view_win32/res/scrubwarden.ico)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # Installs for the user who runs it, without administrator rights: the user's own program folder
-# by default. The template asks for administrator rights; a later attribute wins in NSIS. Its
-# start switches an administrator's install to all users (Start menu, uninstall entry), which
-# would turn $LOCALAPPDATA into the machine's; the profile's folder stays the user's. The
+# by default. The template asks for administrator rights; a later attribute wins in NSIS. The
 # installer is a 64-bit program like the one it installs (and runs where only 64-bit Wine is).
+# CPack writes the defines into its configuration unescaped: NSIS's single quotes, not double.
 set(CPACK_NSIS_INSTALL_ROOT "$PROFILE\\\\AppData\\\\Local\\\\Programs")
-set(CPACK_NSIS_DEFINES "RequestExecutionLevel user\nTarget amd64-unicode")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/packaging/windows/notice.txt)
+set(CPACK_NSIS_DEFINES "RequestExecutionLevel user\nTarget amd64-unicode
+!include '${CMAKE_CURRENT_LIST_DIR}/scrubwarden.nsh'")
+
+# The licence page shows what the program does, then the GPL.
+set(_license ${CMAKE_BINARY_DIR}/packaging/LICENSE.txt)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/notice.txt _notice)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE _gpl)
+file(WRITE ${_license} "${_notice}\n${_gpl}")
+set(CPACK_RESOURCE_FILE_LICENSE ${_license})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/notice.txt ${PROJECT_SOURCE_DIR}/LICENSE)
+
+# CPack's NSIS template, changed where it does not install for the user who runs it: its start
+# switches an administrator (any user under Wine) to all users, so the Start-menu entry and the
+# uninstall entry would go to the machine while the program stays in one profile; for any other
+# user it puts the program in Documents. The uninstaller also removes the folders above the
+# program's and the vendor's key that the installer made, when they are left empty
+# (scrubwarden.nsh). Each change replaces whole lines, one instruction for one, so the template's
+# relative jumps still land where they did; a template without one of these lines stops the
+# build.
+set(_template ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in)
+if(NOT EXISTS ${_template})
+  message(FATAL_ERROR "No NSIS template at ${_template}: the installer cannot be made")
+endif()
+file(READ ${_template} _nsis)
+function(_sw_nsis_change old new)
+  string(FIND "${_nsis}" "${old}" _at)
+  if(_at EQUAL -1)
+    message(FATAL_ERROR "CPack's NSIS template has no line '${old}'")
+  endif()
+  string(REPLACE "${old}" "${new}" _nsis "${_nsis}")
+  set(_nsis "${_nsis}" PARENT_SCOPE)
+endfunction()
+_sw_nsis_change([=[SetShellVarContext all]=] [=[SetShellVarContext current]=])
+_sw_nsis_change([=[StrCpy $INSTDIR "$DOCUMENTS\@CPACK_PACKAGE_INSTALL_DIRECTORY@"]=]
+  [=[StrCpy $INSTDIR "@CPACK_NSIS_INSTALL_ROOT@\@CPACK_PACKAGE_INSTALL_DIRECTORY@"]=])
+_sw_nsis_change(
+  [=[ReadRegStr $0 HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@" "UninstallString"]=]
+  [=[ReadRegStr $0 HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@" "UninstallString"]=])
+_sw_nsis_change([=[
+  SetOutPath "$INSTDIR"
+  @CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS@]=] [=[
+  !insertmacro SwNoteCreatedFolders "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"
+  SetOutPath "$INSTDIR"
+  @CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS@]=])
+_sw_nsis_change([=[
+@CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS@
+]=] [=[
+  !insertmacro SwReadCreatedFolders "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@" "$INSTDIR\@CPACK_NSIS_UNINSTALL_NAME@.exe"
+@CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS@
+]=])
+_sw_nsis_change([=[
+  DeleteRegKey /ifempty SHCTX "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"
+]=] [=[
+  DeleteRegKey /ifempty SHCTX "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"
+  !insertmacro SwRemoveCreatedFolders "Software\@CPACK_PACKAGE_VENDOR@"
+]=])
+file(WRITE ${CMAKE_BINARY_DIR}/packaging/nsis/NSIS.template.in "${_nsis}")
+list(PREPEND CMAKE_MODULE_PATH ${CMAKE_BINARY_DIR}/packaging/nsis)
 include(CPack)

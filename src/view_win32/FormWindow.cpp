@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "view_win32/Dpi.h"
+#include "view_win32/Fonts.h"
 #include "view_win32/Geometry.h"
 #include "view_win32/Menus.h"
 #include "view_win32/ResourceIds.h"
@@ -162,6 +163,18 @@ void FormWindow::CreateControls() {
   }
 }
 
+void FormWindow::FitCaption(HWND button, const layout::Control& c, HFONT font, int width) {
+  HDC dc = GetDC(button);
+  HGDIOBJ old = SelectObject(dc, font);
+  const std::wstring text = ButtonText(dc, Widen(c.caption), width, dpi_);
+  SelectObject(dc, old);
+  ReleaseDC(button, dc);
+  LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE) & ~static_cast<LONG_PTR>(BS_MULTILINE);
+  if (text.find(L'\n') != std::wstring::npos) style |= BS_MULTILINE;
+  SetWindowLongPtrW(button, GWL_STYLE, style);
+  SetWindowTextW(button, text.c_str());
+}
+
 void FormWindow::FreeFonts() {
   for (auto& [font, handle] : fonts_) DeleteObject(handle);
   fonts_.clear();
@@ -178,16 +191,7 @@ HFONT FormWindow::FontFor(const layout::Font& font) {
   for (auto& [known, handle] : fonts_) {
     if (SameFont(known, font)) return handle;
   }
-  LOGFONTW lf{};
-  lf.lfHeight = FontHeight(font.points, dpi_);
-  lf.lfWeight = font.weight;
-  lf.lfItalic = font.italic ? TRUE : FALSE;
-  lf.lfUnderline = font.underline ? TRUE : FALSE;
-  lf.lfCharSet = static_cast<BYTE>(font.charset);
-  lf.lfQuality = DEFAULT_QUALITY;
-  lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-  const std::wstring face = Widen(font.face);
-  lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+  const LOGFONTW lf = LogFontAt(font, dpi_);
   HFONT handle = CreateFontIndirectW(&lf);
   fonts_.emplace_back(font, handle);
   return handle;
@@ -205,8 +209,9 @@ void FormWindow::ApplyLayout(int dpi) {
     }
     SetWindowPos(child.hwnd, nullptr, r.left, r.top, r.width, r.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(child.hwnd, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(c.font ? FontFor(*c.font) : formFont_), TRUE);
+    HFONT font = c.font ? FontFor(*c.font) : formFont_;
+    SendMessageW(child.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (c.kind == layout::Kind::Button) FitCaption(child.hwnd, c, font, r.width);
   }
   pictureIcon_ = ProgramIcon(ScalePixels(kIconPixels, dpi));
   bigIcon_ = ProgramIcon(SystemMetricForDpi(SM_CXICON, dpi));
@@ -374,7 +379,9 @@ void FormWindow::ShowDefaultOn(HWND focused) {
   for (const Child& child : children_) {
     if (child.control->kind != layout::Kind::Button) continue;
     const bool isDefault = onButton ? child.hwnd == focused : child.control->isDefault;
-    SendMessageW(child.hwnd, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    const LONG_PTR lines = GetWindowLongPtrW(child.hwnd, GWL_STYLE) & BS_MULTILINE;
+    SendMessageW(child.hwnd, BM_SETSTYLE,
+                 (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | static_cast<WPARAM>(lines), TRUE);
   }
 }
 

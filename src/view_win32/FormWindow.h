@@ -68,6 +68,8 @@ class FormWindow {
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void CreateControls();
   void ApplyLayout(int dpi);
+  // The button's caption in `font` at the window's DPI, on more lines where one does not fit.
+  void FitCaption(HWND button, const layout::Control& c, HFONT font, int width);
   void FreeFonts();
   HFONT FontFor(const layout::Font& font);
   const Child* ChildByHwnd(HWND hwnd) const;

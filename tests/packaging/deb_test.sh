@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: builds it from the build tree with cpack, checks its control fields and
-# files, unpacks it into a temporary root and checks that the executable's libraries resolve and
-# that every library it links comes from a package it depends on.
+# files, lets Debian's own tools judge it (lintian on the package, appstreamcli on the software
+# centres' entry, desktop-file-validate on the desktop entry, man on the manual page), unpacks it
+# into a temporary root and checks that the executable's libraries resolve and that every library
+# it links comes from a package it depends on.
 # As root with CI=true or SCRUBWARDEN_INSTALL_TEST=1 it also installs the package on this machine
 # with apt-get, starts /usr/bin/scrubwarden from it and removes the package again.
 # Usage: deb_test.sh CPACK CPACK_CONFIG VERSION
@@ -43,11 +45,20 @@ for path in usr/bin/scrubwarden usr/share/applications/scrubwarden.desktop \
   usr/share/icons/hicolor/32x32/apps/scrubwarden.png \
   usr/share/icons/hicolor/scalable/apps/scrubwarden.svg usr/share/doc/scrubwarden/README.md \
   usr/share/doc/scrubwarden/docs/images/main-window.png \
-  usr/share/doc/scrubwarden/docs/images/about.png; do
+  usr/share/doc/scrubwarden/docs/images/about.png usr/share/doc/scrubwarden/copyright \
+  usr/share/doc/scrubwarden/changelog.gz usr/share/man/man1/scrubwarden.1.gz \
+  usr/share/metainfo/org.example.scrubwarden.metainfo.xml; do
   grep -q " \./$path\$" "$work/contents" || { cat "$work/contents" >&2; fail "no /$path"; }
 done
 if awk '$2 != "root/root"' "$work/contents" | grep .; then fail "entries not owned by root"; fi
 grep -Eq '^-rwxr-xr-x .* \./usr/bin/scrubwarden$' "$work/contents" || fail "bin/scrubwarden mode"
+
+# Debian's package checker: no error and no warning (an override would carry its reason in the
+# package's own overrides file).
+lintian --version
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log" >&2; fail "lintian rejects the package"; }
+if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
 
 # Unpack and look at what an installation would hold.
 root="$work/root"
@@ -68,6 +79,36 @@ icon=$(entry Icon)
 for f in "32x32/apps/$icon.png" "scalable/apps/$icon.svg"; do
   [ -f "$root/usr/share/icons/hicolor/$f" ] || fail "Icon=$icon: no hicolor/$f"
 done
+
+# The software centres' entry: valid without the network, and launching the desktop entry.
+metainfo="$root/usr/share/metainfo/org.example.scrubwarden.metainfo.xml"
+appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log" >&2; fail "appstreamcli rejects the metainfo"; }
+appstreamcli validate-tree --no-net "$root" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log" >&2; fail "appstreamcli rejects the installed tree"; }
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+[ "$launchable" = "$(basename "$desktop")" ] || fail "the metainfo launches '$launchable'"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+
+# The manual page renders without a warning from groff, and says what the program is.
+man_page="$root/usr/share/man/man1/scrubwarden.1.gz"
+MANWIDTH=80 man --warnings -E UTF-8 -l "$man_page" >"$work/man.txt" 2>"$work/man.err" ||
+  { cat "$work/man.err" >&2; fail "man cannot render the manual page"; }
+[ ! -s "$work/man.err" ] || { cat "$work/man.err" >&2; fail "man warns about the manual page"; }
+for heading in NAME SYNOPSIS DESCRIPTION OPTIONS SIGNALS FILES; do
+  grep -qx "$heading" "$work/man.txt" || fail "the manual page has no $heading section"
+done
+tr -s ' ' <"$work/man.txt" | grep -q '^ scrubwarden - remove the browsing traces' ||
+  fail "the manual page's NAME line"
+grep -q "Scrubwarden $version" "$work/man.txt" || fail "the manual page is not of version $version"
+
+# The copyright names the licence, the changelog is the project's NEWS.
+grep -qx 'License: GPL-3+' "$root/usr/share/doc/scrubwarden/copyright" || fail "copyright: no GPL-3+"
+grep -q '/usr/share/common-licenses/GPL-3' "$root/usr/share/doc/scrubwarden/copyright" ||
+  fail "copyright does not point at the GPL-3 text"
+zcat "$root/usr/share/doc/scrubwarden/changelog.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+  fail "the changelog's latest entry is not $version"
 
 # Every library resolves on this machine, and each one the executable links comes from a package
 # named in Depends (that is what dpkg-shlibdeps must have found).

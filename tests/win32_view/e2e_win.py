@@ -105,19 +105,21 @@ class Session:
         except subprocess.TimeoutExpired:
             return None
 
-    def inspect(self):
+    def inspect(self, program=None):
+        """The windows of the program, or of another one named by its file name."""
         try:
-            out = subprocess.run(["wine", self.inspector], env=self.env,
+            out = subprocess.run(["wine", self.inspector, *(["list", program] if program else [])],
+                                 env=self.env,
                                  stdin=subprocess.DEVNULL, capture_output=True,
                                  timeout=TIMEOUT).stdout.decode("utf-8", "replace")
         except subprocess.TimeoutExpired:
             out = ""  # a machine too busy to start it in time: seen as no window yet
         return Snapshot(out)
 
-    def wait(self, found, what, timeout=TIMEOUT):
+    def wait(self, found, what, timeout=TIMEOUT, program=None):
         end = time.monotonic() + timeout
         while True:
-            snap = self.inspect()
+            snap = self.inspect(program)
             result = found(snap)
             if result:
                 return result
@@ -233,7 +235,7 @@ class ScrubwardenOnWine(unittest.TestCase):
 
     def setUp(self):
         self.s = self.session
-        if self._testMethodName == "test_0_installer_installs_for_the_user_and_uninstalls":
+        if self._testMethodName.startswith("test_0_installer"):
             return
         self.s.start_program()
         self.at = 0  # the first button has the focus
@@ -296,19 +298,38 @@ class ScrubwardenOnWine(unittest.TestCase):
 
     # --- cases, in alphabetical order, each from a freshly started program --------------------
 
+    def installer_keys(self):
+        """The installer's keys that exist now, under both roots: it writes the user's only."""
+        keys = [f"{root}\\Software\\{key}" for root in ("HKCU", "HKLM") for key in (
+            "Scrubwarden developers", "Microsoft\\Windows\\CurrentVersion\\Uninstall\\Scrubwarden")]
+        return [k for k in keys
+                if self.s.quiet("wine", "reg", "query", k, check=False).returncode == 0]
+
+    def folders(self):
+        """Every folder of the C: drive but the temporary ones (where the uninstaller runs a copy
+        of itself, which Windows removes at the next start)."""
+        return {os.path.relpath(d, self.s.drive_c) for d, _, _ in os.walk(self.s.drive_c)
+                if os.sep + "Temp" not in d[len(self.s.drive_c):]}
+
     def test_0_installer_installs_for_the_user_and_uninstalls(self):
         users = os.path.join(self.s.drive_c, "users")
 
         def found(name, below=users):
             return [os.path.join(d, name) for d, _, files in os.walk(below) if name in files]
 
+        folders_before = self.folders()
+        self.assertEqual(self.installer_keys(), [])
         self.s.quiet("wine", self.installer, "/S")
         programs = [p for p in found("scrubwarden.exe") if os.sep + "Programs" + os.sep in p]
         self.assertEqual(len(programs), 1, "installed in the user's own program folder")
         folder = os.path.dirname(programs[0])
         self.assertTrue(os.path.isfile(os.path.join(folder, "Uninstall.exe")))
-        # Wine's user counts as an administrator: the entry is in the Start menu of all users.
-        self.assertTrue(found("Scrubwarden.lnk", self.s.drive_c), "a Start-menu entry")
+        # For the user who ran it, though Wine's user counts as an administrator: the Start-menu
+        # entry in that user's own menu, the keys in HKEY_CURRENT_USER.
+        links = found("Scrubwarden.lnk", self.s.drive_c)
+        self.assertEqual(len(links), 1, "one Start-menu entry")
+        self.assertTrue(links[0].startswith(users + os.sep), links[0])
+        self.assertEqual([k.split("\\")[0] for k in self.installer_keys()], ["HKCU", "HKCU"])
         # The installed program runs with nothing beside it.
         self.assertEqual(sorted(os.listdir(folder)), ["Uninstall.exe", "scrubwarden.exe"])
         self.s.exe = programs[0]
@@ -318,13 +339,77 @@ class ScrubwardenOnWine(unittest.TestCase):
             self.assertEqual(self.s.program_ended(), 0)
         finally:
             self.s.exe = sys.argv[1]
-        # The uninstaller runs a copy of itself and returns at once: wait for its work.
+        # The uninstaller runs a copy of itself and returns at once: wait for its work. Nothing
+        # the installer made is left: no folder (those above the program's included) and no key
+        # (the vendor's included).
         self.s.quiet("wine", os.path.join(folder, "Uninstall.exe"), "/S")
+
+        def left():
+            return (found("Scrubwarden.lnk", self.s.drive_c),
+                    sorted(self.folders() - folders_before), self.installer_keys())
         end = time.monotonic() + TIMEOUT
-        while os.path.exists(folder) and time.monotonic() < end:
+        while any(left()) and time.monotonic() < end:
             time.sleep(0.5)
         self.assertFalse(os.path.exists(folder))
-        self.assertEqual(found("Scrubwarden.lnk", self.s.drive_c), [])
+        self.assertEqual(left(), ([], [], []))
+
+    def test_0_installer_first_shows_the_licence(self):
+        installer = subprocess.Popen(["wine", self.installer], env=self.s.env,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        try:
+            def page(snap, text):
+                if installer.poll() is not None:
+                    raise AssertionError(f"the installer ended ({installer.returncode})")
+                return next((w for w in snap.windows if "Setup" in w["title"] and any(
+                    text in c["text"] for c in w["children"])), None)
+            name = os.path.basename(self.installer)
+            self.s.wait(lambda snap: page(snap, "Welcome to"), "the installer's first page",
+                        program=name)
+            subprocess.run(["xdotool", "mousemove", "800", "600"], env=self.s.env, check=True,
+                           timeout=30)
+            self.s.keys("shift")
+            self.s.keys("Return")
+            licence = self.s.wait(lambda snap: page(snap, "GNU GENERAL PUBLIC LICENSE"),
+                                  "the licence page", program=name)
+            texts = "\n".join(c["text"] for c in licence["children"])
+            self.assertIn("Version 3, 29 June 2007", texts)
+            self.assertIn("Scrubwarden removes the browsing traces", texts)
+            self.assertIn("free software under the GNU General Public License", texts)
+            # Shown, not to be agreed to: the GPL asks for no acceptance.
+            buttons = [c["text"].replace("&", "") for c in licence["children"]
+                       if c["class"] == "Button"]
+            self.assertIn("Next >", buttons)
+            self.assertNotIn("I Agree", buttons)
+            # Cancel, and yes to the question whether to quit.
+            self.s.keys("Escape")
+            self.s.wait(lambda snap: any("Are you sure" in t for w in snap.windows
+                                         for t in (c["text"] for c in w["children"])),
+                        "the question whether to quit", program=name)
+            self.s.keys("Return")
+            self.assertEqual(installer.wait(timeout=TIMEOUT), 1, "the installer was cancelled")
+        finally:
+            if installer.poll() is None:
+                installer.kill()
+                installer.wait()
+        self.assertEqual(self.installer_keys(), [], "nothing installed")
+
+    def test_0_installer_keeps_the_folders_it_made_that_are_not_empty(self):
+        # Another folder: the installer makes e2e-install, a and b; a user's file goes into a.
+        top = os.path.join(self.s.drive_c, "e2e-install")
+        folder = os.path.join(top, "a", "b", "Scrubwarden")
+        self.s.quiet("wine", self.installer, "/S", "/D=C:\\e2e-install\\a\\b\\Scrubwarden")
+        self.assertTrue(os.path.isfile(os.path.join(folder, "scrubwarden.exe")))
+        with open(os.path.join(top, "a", "keep.txt"), "w") as f:
+            f.write("the user's\n")
+        self.s.quiet("wine", os.path.join(folder, "Uninstall.exe"), "/S")
+        end = time.monotonic() + TIMEOUT
+        while (os.path.exists(os.path.join(top, "a", "b")) or self.installer_keys()) and \
+                time.monotonic() < end:
+            time.sleep(0.5)
+        self.assertEqual([(os.path.relpath(d, top), sorted(f)) for d, _, f in os.walk(top)],
+                         [(".", []), ("a", ["keep.txt"])])
+        self.assertEqual(self.installer_keys(), [])
 
     def test_1_focus_walks_both_panels_top_down(self):
         self.assertEqual(self.focus_text(), BUTTONS[0])

@@ -8,12 +8,15 @@
 // Where a person would use the mouse, it stands in for it:
 //   wininspect activate TITLE    brings that window of the program to the front (a click on it)
 //   wininspect close TITLE       presses that window's close box
+// wininspect list PROGRAM.exe lists the windows of that program instead (the installer's).
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 namespace {
+
+const wchar_t* program = L"scrubwarden.exe";
 
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return {};
@@ -82,7 +85,7 @@ bool IsProgramWindow(HWND hwnd) {
   std::wstring name(path, size);
   const size_t slash = name.find_last_of(L"\\/");
   if (slash != std::wstring::npos) name = name.substr(slash + 1);
-  return lstrcmpiW(name.c_str(), L"scrubwarden.exe") == 0;
+  return lstrcmpiW(name.c_str(), program) == 0;
 }
 
 BOOL CALLBACK EachChild(HWND hwnd, LPARAM) {
@@ -125,7 +128,9 @@ BOOL CALLBACK FindByTitle(HWND hwnd, LPARAM found) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc == 3) {
+  if (argc == 3 && lstrcmpW(argv[1], L"list") == 0) {
+    program = argv[2];
+  } else if (argc == 3) {
     Found found{argv[2], nullptr};
     EnumWindows(FindByTitle, reinterpret_cast<LPARAM>(&found));
     if (found.hwnd == nullptr) return 2;
