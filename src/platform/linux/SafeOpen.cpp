@@ -57,6 +57,12 @@ UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path,
   if (notSameAs != nullptr && st.st_dev == notSameAs->st_dev && st.st_ino == notSameAs->st_ino) {
     throw FileError(err::kPathFileAccessError, path);
   }
+  // An existing file is made private before its old bytes go and the new ones come. Then nobody
+  // else may give it another name, so one given in the meantime shows now.
+  if (st.st_nlink == 1) {
+    if (const int error = MakePrivate(file.Get()); error != 0) ThrowErrno(error, path);
+    if (fstat(file.Get(), &st) != 0) ThrowErrno(errno, path);
+  }
   if (st.st_nlink > 1) {
     // The file has other names (hard links, perhaps to the file being read or to one outside the
     // tree): written in place, it would change under all of them. This name gets a new file.
@@ -66,9 +72,7 @@ UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path,
                              O_WRONLY | O_CREAT | O_EXCL | kSafeFlags, kPrivate);
     return ConfirmRegular(fresh, path, st);
   }
-  // An existing file is made private before its old bytes go and the new ones come, and emptied
-  // only now that it is known to be a regular file of its own.
-  if (const int error = MakePrivate(file.Get()); error != 0) ThrowErrno(error, path);
+  // Emptied only now that it is known to be a regular file of its own.
   if (ftruncate(file.Get(), 0) != 0) ThrowErrno(errno, path);
   return file;
 }
