@@ -116,10 +116,13 @@ TEST(PrefixHeld, AFolderSwappedForALinkDuringTheEditLeavesEachPrefixWhole) {
   constexpr int kRuns = 60;
   for (int run = 0; run < kRuns; ++run) {
     prefixes.Reset();
+    // Made before the fork: the racer allocates nothing.
+    const std::string folder = prefixes.tree.Path("a/prefix").string();
+    const std::string link = prefixes.tree.Path("a/swap").string();
     const pid_t racer = fork();
     ASSERT_GE(racer, 0);
     if (racer == 0) {
-      for (;;) prefixes.Exchange();
+      for (;;) renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
     }
     WineRegistry registry(prefixes.tree.Path("a/prefix").string(), WineRegistry::NoWine());
     registry.DeleteKey(kHkeyCurrentUser, kTypedUrlsKey);

@@ -205,14 +205,15 @@ TEST(OtherUsersProfileRace, AHardLinkRacingTheRenameNeverReachesOutside) {
   int refused = 0;
   for (int run = 0; run < kRuns; ++run) {
     const OtherUsersTree t(4000);
+    // Made before the fork: the racer allocates nothing.
+    const std::string temp = t.Profile(".planted");
+    const std::string to = t.tree.Path("outside/others.txt").string();
+    const std::string work = t.Profile("PREFS.NEW");
     const pid_t racer = fork();
     ASSERT_GE(racer, 0);
     if (racer == 0) {
-      const std::string temp = t.Profile(".planted");
-      const std::string to = t.tree.Path("outside/others.txt").string();
       for (;;) {
-        if (link(to.c_str(), temp.c_str()) == 0)
-          rename(temp.c_str(), t.Profile("PREFS.NEW").c_str());
+        if (link(to.c_str(), temp.c_str()) == 0) rename(temp.c_str(), work.c_str());
       }
     }
     const auto log = Rewrite(t, nullptr);
