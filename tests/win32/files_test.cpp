@@ -142,7 +142,8 @@ TEST(Win32Files, AReadOnlyFileIsNotDeleted) {
 }
 
 // A hard link to a file elsewhere, or a reparse point, put in PREFS.NEW's place once it is
-// written: the rename refuses, and the file elsewhere keeps its content and attributes.
+// written: the rename refuses, and the file elsewhere keeps its content and attributes (a hidden
+// prefs.js would otherwise hand its attribute on to it).
 TEST(Win32Files, RenameRefusesAWorkFileSwappedForALinkToAFileElsewhere) {
   for (const bool hard : {true, false}) {
     WinScratch tree;
@@ -150,8 +151,7 @@ TEST(Win32Files, RenameRefusesAWorkFileSwappedForALinkToAFileElsewhere) {
     tree.Mkdir("elsewhere");
     tree.File("p\\prefs.js", "old");
     tree.File("elsewhere\\file", "kept");
-    ASSERT_TRUE(
-        SetFileAttributesW(tree.LongPath("elsewhere\\file").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(SetFileAttributesW(tree.LongPath("p\\prefs.js").c_str(), FILE_ATTRIBUTE_HIDDEN));
     Win32FileSystem fs;
     fs.OpenTextFile(tree.Path("p\\PREFS.NEW"), OpenMode::Output, 2);
     fs.WriteTextLine(2, "new");
@@ -160,17 +160,18 @@ TEST(Win32Files, RenameRefusesAWorkFileSwappedForALinkToAFileElsewhere) {
     const std::wstring target = tree.LongPath("elsewhere\\file");
     const bool made = hard ? CreateHardLinkW(planted.c_str(), target.c_str(), nullptr)
                            : CreateSymbolicLinkW(planted.c_str(), target.c_str(), 0);
-    // Wine makes hard links; symbolic links only where the host and its version allow.
-    if (!made && hard) GTEST_SKIP() << "no hard links here";
-    if (!made) continue;
+    // Wine makes hard links; symbolic links only where its version does (Wine 8 reports one made
+    // and makes none).
+    const bool there = made && GetFileAttributesW(planted.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!there && hard) GTEST_SKIP() << "no hard links here";
+    if (!there) continue;
     ASSERT_TRUE(MoveFileExW(planted.c_str(), tree.LongPath("p\\PREFS.NEW").c_str(),
-                            MOVEFILE_REPLACE_EXISTING));
+                            MOVEFILE_REPLACE_EXISTING))
+        << GetLastError();
     ExpectFileError([&] { fs.RenameFile(tree.Path("p\\PREFS.NEW"), tree.Path("p\\prefs.js")); }, 75,
                     "Path/File access error", tree.Path("p\\PREFS.NEW"));
     EXPECT_EQ(tree.Read("elsewhere\\file"), "kept") << hard;
-    EXPECT_EQ(tree.Attributes("elsewhere\\file") & FILE_ATTRIBUTE_READONLY,
-              DWORD{FILE_ATTRIBUTE_READONLY})
-        << hard;
+    EXPECT_EQ(tree.Attributes("elsewhere\\file") & FILE_ATTRIBUTE_HIDDEN, 0u) << hard;
     EXPECT_EQ(tree.Read("p\\prefs.js"), "old") << hard;
   }
 }
