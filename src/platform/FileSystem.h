@@ -33,7 +33,10 @@ class IFileSystem {
   // The target becomes a byte-for-byte copy of the source, on disk when the call returns.
   virtual void CopyFileTo(const std::string& source, const std::string& target) = 0;
   // The file at oldPath bears newPath afterwards; an existing newPath is replaced atomically. The
-  // file's content is on disk before it takes the new name.
+  // file's content is on disk before it takes the new name. A file written here as a text file
+  // moves only while oldPath still stands for that very file and for nothing else under another
+  // name: anything put in its place since (a hard link, a link) is refused (75), and nothing
+  // outside changes.
   virtual void RenameFile(const std::string& oldPath, const std::string& newPath) = 0;
 
   // Sequential text files under a small file number. Input reads from the first line; Output

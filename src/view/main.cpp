@@ -1,14 +1,19 @@
 // Scrubwarden: wires the platform services, the Qt view and the logic, then runs the event loop.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 
 #include "app/Main.h"
 #include "app/frmAbout.h"
@@ -77,8 +82,9 @@ class Application : public QApplication {
 // runs after it. While a handler works, the end waits until it waits or returns.
 class SignalEnd {
  public:
-  SignalEnd(Application& app, sw::view::QtUi& ui, QTemporaryDir& settings)
-      : app_(app), ui_(ui), settings_(settings) {}
+  SignalEnd(Application& app, sw::view::QtUi& ui, QTemporaryDir& settings,
+            std::optional<QTemporaryDir>& runtime)
+      : app_(app), ui_(ui), settings_(settings), runtime_(runtime) {}
 
   void Arm() {
     notifier_ = new QSocketNotifier(endSignalPipe[0], QSocketNotifier::Read, &app_);
@@ -97,6 +103,7 @@ class SignalEnd {
       ui_.EndProgram(0);
     } else if (QApplication::activeModalWidget() != nullptr) {
       settings_.remove();
+      if (runtime_) runtime_->remove();
       _exit(0);
     } else {
       QTimer::singleShot(20, &app_, [this] { Try(); });
@@ -106,14 +113,33 @@ class SignalEnd {
   Application& app_;
   sw::view::QtUi& ui_;
   QTemporaryDir& settings_;
+  std::optional<QTemporaryDir>& runtime_;
   QSocketNotifier* notifier_ = nullptr;
 };
+
+// A runtime directory Qt accepts as it is: an absolute path to a directory of ours that only we
+// may enter.
+bool UsableRuntimeDir() {
+  const char* dir = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st;
+  return dir != nullptr && dir[0] == '/' && lstat(dir, &st) == 0 && S_ISDIR(st.st_mode) &&
+         st.st_uid == geteuid() && (st.st_mode & 0777) == 0700;
+}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
   // Before the settings folder exists, so that no signal can leave it behind.
   const bool catching = CatchEndSignals();
+  // Without a usable runtime directory Qt makes one of its own in the temporary directory and
+  // leaves it there: the program uses a private one instead, removed when it ends.
+  std::optional<QTemporaryDir> runtimeDir;
+  if (!UsableRuntimeDir()) {
+    runtimeDir.emplace(QDir::tempPath() + QStringLiteral("/scrubwarden-runtime-XXXXXX"));
+    if (runtimeDir->isValid()) {
+      setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()).constData(), 1);
+    }
+  }
   Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Scrubwarden"));
   // Qt's file dialog remembers folders in a settings file; the program keeps nothing between runs,
@@ -125,7 +151,7 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(sw::view::ProgramIcon());
 
   sw::view::QtUi ui;
-  SignalEnd signalEnd(app, ui, settingsDir);
+  SignalEnd signalEnd(app, ui, settingsDir, runtimeDir);
   if (catching) signalEnd.Arm();
 
   sw::LinuxFileSystem fs;

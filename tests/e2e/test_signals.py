@@ -18,12 +18,15 @@ class Signals(unittest.TestCase):
         self.desktop = context.DESKTOP
         self.work = tempfile.mkdtemp(prefix="signals-", dir=self.desktop.root)
 
-    def end_by(self, sig, in_message_box):
+    def end_by(self, sig, in_message_box, runtime_dir=None):
         case = tempfile.mkdtemp(dir=self.work)
         prefix = fixtures.wine_prefix(os.path.join(case, "prefix"))
         tmp = os.path.join(case, "tmp")
         os.mkdir(tmp)
-        with Scrubwarden(self.desktop, context.EXE, prefix, {"TMPDIR": tmp}) as sw:
+        env = {"TMPDIR": tmp}
+        if runtime_dir is not None:
+            env["XDG_RUNTIME_DIR"] = runtime_dir
+        with Scrubwarden(self.desktop, context.EXE, prefix, env) as sw:
             # Qt's file dialog settings live there while the program runs.
             self.assertNotEqual(os.listdir(tmp), [])
             if in_message_box:
@@ -42,3 +45,12 @@ class Signals(unittest.TestCase):
                                     (signal.SIGHUP, False)]:
             with self.subTest(signal=sig.name, in_message_box=in_message_box):
                 self.end_by(sig, in_message_box)
+
+    def test_no_usable_runtime_directory_leaves_no_folder_either(self):
+        """Without a usable XDG_RUNTIME_DIR (empty, missing, open to others) the toolkit's runtime
+        folder is the program's own and goes with it."""
+        open_to_all = tempfile.mkdtemp(dir=self.work)
+        os.chmod(open_to_all, 0o755)
+        for runtime_dir in ["", os.path.join(self.work, "missing"), open_to_all]:
+            with self.subTest(runtime_dir=runtime_dir):
+                self.end_by(signal.SIGTERM, False, runtime_dir)

@@ -141,5 +141,40 @@ TEST(Win32Files, AReadOnlyFileIsNotDeleted) {
   EXPECT_TRUE(tree.Exists("locked.txt"));
 }
 
+// A hard link to a file elsewhere, or a reparse point, put in PREFS.NEW's place once it is
+// written: the rename refuses, and the file elsewhere keeps its content and attributes (a hidden
+// prefs.js would otherwise hand its attribute on to it).
+TEST(Win32Files, RenameRefusesAWorkFileSwappedForALinkToAFileElsewhere) {
+  for (const bool hard : {true, false}) {
+    WinScratch tree;
+    tree.Mkdir("p");
+    tree.Mkdir("elsewhere");
+    tree.File("p\\prefs.js", "old");
+    tree.File("elsewhere\\file", "kept");
+    ASSERT_TRUE(SetFileAttributesW(tree.LongPath("p\\prefs.js").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    Win32FileSystem fs;
+    fs.OpenTextFile(tree.Path("p\\PREFS.NEW"), OpenMode::Output, 2);
+    fs.WriteTextLine(2, "new");
+    fs.CloseTextFile(2);
+    const std::wstring planted = tree.LongPath("p\\planted");
+    const std::wstring target = tree.LongPath("elsewhere\\file");
+    const bool made = hard ? CreateHardLinkW(planted.c_str(), target.c_str(), nullptr)
+                           : CreateSymbolicLinkW(planted.c_str(), target.c_str(), 0);
+    // Wine makes hard links; symbolic links only where its version does (Wine 8 reports one made
+    // and makes none).
+    const bool there = made && GetFileAttributesW(planted.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!there && hard) GTEST_SKIP() << "no hard links here";
+    if (!there) continue;
+    ASSERT_TRUE(MoveFileExW(planted.c_str(), tree.LongPath("p\\PREFS.NEW").c_str(),
+                            MOVEFILE_REPLACE_EXISTING))
+        << GetLastError();
+    ExpectFileError([&] { fs.RenameFile(tree.Path("p\\PREFS.NEW"), tree.Path("p\\prefs.js")); }, 75,
+                    "Path/File access error", tree.Path("p\\PREFS.NEW"));
+    EXPECT_EQ(tree.Read("elsewhere\\file"), "kept") << hard;
+    EXPECT_EQ(tree.Attributes("elsewhere\\file") & FILE_ATTRIBUTE_HIDDEN, 0u) << hard;
+    EXPECT_EQ(tree.Read("p\\prefs.js"), "old") << hard;
+  }
+}
+
 }  // namespace
 }  // namespace sw::test

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "platform/linux/Errors.h"
 #include "platform/linux/FdStream.h"
 #include "platform/linux/FileCopy.h"
+#include "platform/linux/HeldFiles.h"
 #include "platform/linux/Listing.h"
 #include "platform/linux/Ownership.h"
 #include "platform/linux/PathWalk.h"
@@ -27,6 +29,14 @@ namespace {
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `name` in `dirFd` is the open regular file `fd`, and that file has no other name: a name
+// swapped for another file (a hard link to one elsewhere, a link) since it was written is not it.
+bool StillNamed(int fd, int dirFd, const std::string& name) {
+  struct stat file, named;
+  return fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_nlink == 1 &&
+         fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(file, named);
 }
 
 // Puts a change of the directory's entries on disk. A directory that cannot be opened for this
@@ -75,7 +85,7 @@ void DeleteMatches(int dirFd, const Listing& entries, DeleteRun& run, std::atomi
 
 }  // namespace
 
-LinuxFileSystem::LinuxFileSystem() = default;
+LinuxFileSystem::LinuxFileSystem() : held_(std::make_unique<linuxfs::HeldFiles>()) {}
 LinuxFileSystem::~LinuxFileSystem() = default;
 
 std::string LinuxFileSystem::ResolveFolder(const std::string& dir) {
@@ -157,20 +167,31 @@ void LinuxFileSystem::CopyFileTo(const std::string& source, const std::string& t
   if (to.exists && SameFile(to.st, sourceStat)) {
     throw sw::FileError(err::kPathFileAccessError, target);
   }
-  // A new copy is no more open to others than its source, and a backup belongs to whom the file
-  // belongs: it takes the source's owner, group and mode before it holds any of its bytes.
-  linuxfs::UniqueFd out =
-      linuxfs::OpenForWriting(to, target, sourceStat.st_mode & 0777, &sourceStat);
+  // The copy is private while its bytes go in; then it takes the owner, group and mode of the
+  // file read, through the descriptors that read and wrote them: a backup belongs to whom the file
+  // belongs.
+  linuxfs::UniqueFd out = linuxfs::OpenForWriting(to, target, &sourceStat);
+  linuxfs::CopyContents(in.Get(), out.Get(), source, target);
   if (const int error = linuxfs::KeepOwnerAndMode(out.Get(), sourceStat); error != 0) {
     linuxfs::ThrowErrno(error, target);
   }
-  linuxfs::CopyContents(in.Get(), out.Get(), source, target);
   if (fsync(out.Get()) != 0) linuxfs::ThrowErrno(errno, target);
   if (out.Close() != 0) linuxfs::ThrowErrno(errno, target);
 }
 
 void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& newPath) {
-  const linuxfs::ResolvedEntry from = linuxfs::ResolveEntry(oldPath);
+  // A work file written here is taken by the descriptors that created it, not looked up again.
+  std::optional<linuxfs::HeldFiles::Written> written = held_->TakeWritten(oldPath);
+  const std::optional<struct stat> readAs = held_->TakeRead(newPath);
+  linuxfs::ResolvedEntry from;
+  if (written) {
+    from.dir = std::move(written->dir);
+    from.name = std::move(written->name);
+    from.exists = fstatat(from.dir.Get(), from.name.c_str(), &from.st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!from.exists && errno != ENOENT) linuxfs::ThrowErrno(errno, oldPath);
+  } else {
+    from = linuxfs::ResolveEntry(oldPath);
+  }
   if (!from.exists) throw sw::FileError(err::kFileNotFound, oldPath);
   linuxfs::ResolvedEntry to = linuxfs::ResolveEntry(newPath);
   struct stat fromDir, toDir;
@@ -180,31 +201,41 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   // takes the new spelling.
   if (sameDir && to.exists && to.name == from.name) to.name.assign(sw::SplitLast(newPath).last);
   // A file replaced by the rename keeps its owner, group and permission bits: a private prefs.js
-  // must not come back readable by everyone, nor, rewritten by root, owned by root. A link does
-  // not replace one.
+  // must not come back readable by everyone, nor, rewritten by root, owned by root. They are those
+  // of the file that was read under that name, as the reading descriptor saw them; only a rename
+  // of a file not read here looks at the file there now. A link does not replace one.
   struct stat replaced;
   const bool replacesFile =
       to.exists && fstatat(to.dir.Get(), to.name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISREG(replaced.st_mode);
   if (S_ISLNK(from.st.st_mode) && replacesFile) linuxfs::ThrowErrno(ELOOP, oldPath);
+  if (readAs) replaced = *readAs;
   linuxfs::UniqueFd moving;
-  if (S_ISREG(from.st.st_mode)) {
+  if (written) {
+    moving = std::move(written->fd);
+  } else if (S_ISREG(from.st.st_mode)) {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     moving.Reset(openat(from.dir.Get(), from.name.c_str(), O_RDONLY | kFlags));
     if (!moving.Valid() && errno == EACCES)
       moving.Reset(openat(from.dir.Get(), from.name.c_str(), O_WRONLY | kFlags));
-    struct stat movingStat;
-    if (!moving.Valid() || fstat(moving.Get(), &movingStat) != 0)
-      linuxfs::ThrowErrno(errno, oldPath);
+    if (!moving.Valid()) linuxfs::ThrowErrno(errno, oldPath);
+  }
+  if (moving.Valid()) {
+    // Only the file that was written moves, and only while it has no other name: owner and mode
+    // given to a file also named elsewhere would change that file outside.
+    if (!StillNamed(moving.Get(), from.dir.Get(), from.name)) {
+      throw sw::FileError(err::kPathFileAccessError, oldPath);
+    }
     // The new content is on disk before it takes the name: a crash never leaves the name on a
     // file whose blocks were not written yet.
-    if (S_ISREG(movingStat.st_mode)) {
-      if (fsync(moving.Get()) != 0) linuxfs::ThrowErrno(errno, oldPath);
-      if (replacesFile) {
-        if (const int error = linuxfs::KeepOwnerAndMode(moving.Get(), replaced); error != 0) {
-          linuxfs::ThrowErrno(error, oldPath);
-        }
+    if (fsync(moving.Get()) != 0) linuxfs::ThrowErrno(errno, oldPath);
+    if (replacesFile || readAs) {
+      if (const int error = linuxfs::KeepOwnerAndMode(moving.Get(), replaced); error != 0) {
+        linuxfs::ThrowErrno(error, oldPath);
       }
+    }
+    if (!StillNamed(moving.Get(), from.dir.Get(), from.name)) {
+      throw sw::FileError(err::kPathFileAccessError, oldPath);
     }
   }
   // A large replaced file is held open across the rename, so that its blocks are freed in the
@@ -218,19 +249,30 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
     linuxfs::ThrowErrno(error, error == ENOENT ? oldPath : newPath);
   }
   linuxfs::CloseInBackground(std::move(old));
+  // The name swapped in the instant between the check and the rename: what now bears the new name
+  // is not the file written, and no success may be shown for it.
+  if (moving.Valid() && !StillNamed(moving.Get(), to.dir.Get(), to.name)) {
+    throw sw::FileError(err::kPathFileAccessError, newPath);
+  }
   SyncDirectory(to.dir.Get(), newPath);
   if (!sameDir) SyncDirectory(from.dir.Get(), oldPath);
 }
 
 std::unique_ptr<IByteStream> LinuxFileSystem::OpenByteStream(const std::string& path,
                                                              OpenMode mode) {
-  const linuxfs::ResolvedEntry entry = linuxfs::ResolveEntry(path);
+  linuxfs::ResolvedEntry entry = linuxfs::ResolveEntry(path);
   linuxfs::UniqueFd fd;
   if (mode == OpenMode::Input) {
     struct stat st;
     fd = linuxfs::OpenForReading(entry, path, st);
+    held_->KeepRead(path, st);
   } else {
-    fd = linuxfs::OpenForWriting(entry, path, 0666);
+    fd = linuxfs::OpenForWriting(entry, path);
+    // The rename that puts this file in place acts on it through these, whatever bears its name
+    // by then.
+    linuxfs::UniqueFd kept(fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+    if (!kept.Valid()) linuxfs::ThrowErrno(errno, path);
+    held_->KeepWritten(path, {std::move(entry.dir), std::move(entry.name), std::move(kept)});
   }
   return std::make_unique<linuxfs::FdStream>(std::move(fd), path);
 }

@@ -6,10 +6,16 @@
 
 namespace sw {
 
+namespace linuxfs {
+class HeldFiles;
+}
+
 // File services over POSIX with the path rules the browsers expect under Wine: wildcards in the
 // last component only, every other character literal, each component matched exactly first and
 // else without regard to ASCII case, links never followed in any component (but in the chosen
-// folder's own path, once, by ResolveFolder) and never deleted through.
+// folder's own path, once, by ResolveFolder) and never deleted through. Every file written is
+// private while it is written and takes its final owner, group and mode through the descriptor
+// that wrote it; a work file is renamed only while its name still stands for the file written.
 class LinuxFileSystem : public NumberedTextFiles {
  public:
   LinuxFileSystem();
@@ -24,6 +30,9 @@ class LinuxFileSystem : public NumberedTextFiles {
 
  protected:
   std::unique_ptr<IByteStream> OpenByteStream(const std::string& path, OpenMode mode) override;
+
+ private:
+  std::unique_ptr<linuxfs::HeldFiles> held_;
 };
 
 }  // namespace sw

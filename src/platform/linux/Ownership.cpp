@@ -6,6 +6,13 @@
 
 namespace sw::linuxfs {
 
+namespace {
+
+constexpr mode_t kPermissionBits = 0777;
+constexpr mode_t kPrivate = 0600;
+
+}  // namespace
+
 int KeepOwnerAndMode(int fd, const struct stat& like) {
   struct stat now;
   if (fstat(fd, &now) != 0) return errno;
@@ -21,8 +28,20 @@ int KeepOwnerAndMode(int fd, const struct stat& like) {
     }
     if (fstat(fd, &now) != 0) return errno;
   }
-  if ((now.st_mode & 07777) != (like.st_mode & 07777) && fchmod(fd, like.st_mode & 07777) != 0 &&
-      errno != EPERM) {
+  const mode_t mode = like.st_mode & kPermissionBits;
+  if ((now.st_mode & 07777) != mode && fchmod(fd, mode) != 0 && errno != EPERM) return errno;
+  return 0;
+}
+
+int MakePrivate(int fd) {
+  struct stat now;
+  if (fstat(fd, &now) != 0) return errno;
+  // The mode first: from then on nobody else can open it, whoever owns it for the moment.
+  if ((now.st_mode & 07777) != kPrivate && fchmod(fd, kPrivate) != 0 && errno != EPERM) {
+    return errno;
+  }
+  if ((now.st_uid != geteuid() || now.st_gid != getegid()) &&
+      fchown(fd, geteuid(), getegid()) != 0 && errno != EPERM) {
     return errno;
   }
   return 0;

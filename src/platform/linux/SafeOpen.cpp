@@ -7,6 +7,7 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/linux/Errors.h"
+#include "platform/linux/Ownership.h"
 
 namespace sw::linuxfs {
 
@@ -43,22 +44,32 @@ UniqueFd OpenForReading(const ResolvedEntry& entry, const std::string& path, str
   return file;
 }
 
-UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path, mode_t mode,
+UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path,
                         const struct stat* notSameAs) {
+  // Private from the start: the owner, group and mode it is meant to have are given once it is
+  // written, through this descriptor.
+  constexpr mode_t kPrivate = 0600;
   if (entry.exists && !S_ISREG(entry.st.st_mode)) throw FileError(err::kPathFileAccessError, path);
-  const int fd = openat(entry.dir.Get(), entry.name.c_str(), O_WRONLY | O_CREAT | kSafeFlags, mode);
+  const int fd =
+      openat(entry.dir.Get(), entry.name.c_str(), O_WRONLY | O_CREAT | kSafeFlags, kPrivate);
   struct stat st;
   UniqueFd file = ConfirmRegular(fd, path, st);
   if (notSameAs != nullptr && st.st_dev == notSameAs->st_dev && st.st_ino == notSameAs->st_ino) {
     throw FileError(err::kPathFileAccessError, path);
+  }
+  // An existing file is made private before its old bytes go and the new ones come. Then nobody
+  // else may give it another name, so one given in the meantime shows now.
+  if (st.st_nlink == 1) {
+    if (const int error = MakePrivate(file.Get()); error != 0) ThrowErrno(error, path);
+    if (fstat(file.Get(), &st) != 0) ThrowErrno(errno, path);
   }
   if (st.st_nlink > 1) {
     // The file has other names (hard links, perhaps to the file being read or to one outside the
     // tree): written in place, it would change under all of them. This name gets a new file.
     file.Reset();
     if (unlinkat(entry.dir.Get(), entry.name.c_str(), 0) != 0) ThrowErrno(errno, path);
-    const int fresh =
-        openat(entry.dir.Get(), entry.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kSafeFlags, mode);
+    const int fresh = openat(entry.dir.Get(), entry.name.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | kSafeFlags, kPrivate);
     return ConfirmRegular(fresh, path, st);
   }
   // Emptied only now that it is known to be a regular file of its own.

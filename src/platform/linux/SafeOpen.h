@@ -14,12 +14,13 @@ namespace sw::linuxfs {
 // receives the opened file's status. Errors name `path`.
 UniqueFd OpenForReading(const ResolvedEntry& entry, const std::string& path, struct stat& st);
 
-// Opens a resolved entry for writing and empties it, creating it with `mode` (less the umask)
-// when it does not exist. An existing file with other names (hard links) is not written through:
-// the entry's name gets a new file, and the other names keep their content. An existing entry that
-// is not a regular file raises 75, as does the file `notSameAs` when given (a copy onto its own
-// source). Errors name `path`.
-UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path, mode_t mode,
+// Opens a resolved entry for writing and empties it. The file is private (mode 0600, the running
+// user's) while it is written: a new one is created so, an existing one is made so first. An
+// existing file with other names (hard links) is not written through: the entry's name gets a new
+// file, and the other names keep their content. An existing entry that is not a regular file
+// raises 75, as does the file `notSameAs` when given (a copy onto its own source). Errors name
+// `path`.
+UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path,
                         const struct stat* notSameAs = nullptr);
 
 }  // namespace sw::linuxfs

@@ -199,6 +199,20 @@ void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& 
   }
   DWORD attributes = basic.FileAttributes;
   if (win32::PathIsLinkUnderWine(from.wide)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  // A file written here moves only while its name still stands for it and it has no other name:
+  // a hard link or reparse point put in its place would otherwise take on the replaced file's
+  // access list and the name, and change a file outside.
+  if (const auto it = written_.find(oldPath); it != written_.end()) {
+    const WrittenId id = it->second;
+    written_.erase(it);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(moving.handle.Get(), &info)) win32::ThrowLastError(oldPath);
+    if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+        info.nNumberOfLinks != 1 || info.dwVolumeSerialNumber != id.volume ||
+        info.nFileIndexHigh != id.high || info.nFileIndexLow != id.low) {
+      throw FileError(err::kPathFileAccessError, oldPath);
+    }
+  }
   KeepWhatIsReplaced(moving.handle.Get(), attributes, to.folder.Get(), to.name, oldPath);
   if (const DWORD error = win32::RenameInto(moving.handle.Get(), to.folder.Get(), to.name, true);
       error != 0) {
@@ -210,6 +224,11 @@ std::unique_ptr<IByteStream> Win32FileSystem::OpenByteStream(const std::string& 
                                                              OpenMode mode) {
   const bool output = mode == OpenMode::Output;
   win32::OpenedFile file = output ? win32::OpenForWriting(path) : win32::OpenForReading(path);
+  if (output) {
+    // A few at most: the program renames each work file before it writes the next.
+    if (written_.size() >= 4) written_.erase(written_.begin());
+    written_[path] = {file.id.volume, file.id.indexHigh, file.id.indexLow};
+  }
   return std::make_unique<win32::HandleStream>(std::move(file.handle), path, output);
 }
 

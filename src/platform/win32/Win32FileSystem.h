@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/common/NumberedTextFiles.h"
 
@@ -28,6 +30,14 @@ class Win32FileSystem : public NumberedTextFiles {
 
  protected:
   std::unique_ptr<IByteStream> OpenByteStream(const std::string& path, OpenMode mode) override;
+
+ private:
+  // The files written as text files, by path: the volume and index of each, so that a rename
+  // moves the file written and not whatever bears its name by then.
+  struct WrittenId {
+    unsigned long volume, high, low;
+  };
+  std::map<std::string, WrittenId> written_;
 };
 
 }  // namespace sw

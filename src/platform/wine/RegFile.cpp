@@ -1,11 +1,12 @@
 #include "platform/wine/RegFile.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 
 #include "platform/linux/UniqueFd.h"
 
@@ -27,7 +28,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 // The owner and group of the old file where we may set them: root may give any, another user
 // only a group of its own (the kernel refuses the rest, and the file then stays ours). Before the
-// mode, since a change of owner clears the set-id bits.
+// mode, since a change of owner clears the set-id bits; those are never given back.
 bool TakeOverIdentity(int fd, const FileContent& old) {
   struct stat st;
   if (fstat(fd, &st) != 0) return false;
@@ -37,14 +38,38 @@ bool TakeOverIdentity(int fd, const FileContent& old) {
       return false;
     }
   }
-  return fchmod(fd, old.mode) == 0;
+  return fchmod(fd, old.mode & 0777) == 0;
+}
+
+// Creates a new private file ".<name>.XXXXXX" in dirFd; its name goes to `temp`.
+UniqueFd CreateTemporary(int dirFd, const std::string& name, std::string& temp) {
+  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[6];
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return {};
+    temp = "." + name + ".";
+    for (const unsigned char r : random) temp += kLetters[r % (sizeof kLetters - 1)];
+    UniqueFd f(
+        openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (f.Valid() || errno != EEXIST) return f;
+  }
+  return {};
+}
+
+// Whether `name` in dirFd stands for the open file fd and, with `alone`, the file has no other
+// name.
+bool StillNamed(int fd, int dirFd, const std::string& name, bool alone = true) {
+  struct stat file, named;
+  return fstat(fd, &file) == 0 && (!alone || file.st_nlink == 1) &&
+         fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         named.st_dev == file.st_dev && named.st_ino == file.st_ino;
 }
 
 }  // namespace
 
-std::optional<FileContent> ReadRegularFile(const std::string& path) {
+std::optional<FileContent> ReadRegularFile(int dirFd, const std::string& name) {
   // O_NONBLOCK: a FIFO in its place must not block the open.
-  UniqueFd f(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  UniqueFd f(openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat st;
   if (!f.Valid() || fstat(f.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   FileContent content;
@@ -62,22 +87,22 @@ std::optional<FileContent> ReadRegularFile(const std::string& path) {
   return content;
 }
 
-bool ReplaceFile(const std::string& dir, const std::string& name, const std::string& bytes,
+bool ReplaceFile(int dirFd, const std::string& name, const std::string& bytes,
                  const FileContent& old) {
-  std::string temp = dir + "/." + name + ".XXXXXX";
-  UniqueFd f(mkostemp(temp.data(), O_CLOEXEC));
+  std::string temp;
+  UniqueFd f = CreateTemporary(dirFd, name, temp);
   if (!f.Valid()) return false;
-  const bool written = TakeOverIdentity(f.Get(), old) && WriteAll(f.Get(), bytes) &&
-                       fsync(f.Get()) == 0 && f.Close() == 0;
-  if (!written || rename(temp.c_str(), (dir + "/" + name).c_str()) != 0) {
-    unlink(temp.c_str());
+  const bool written = WriteAll(f.Get(), bytes) && fsync(f.Get()) == 0 &&
+                       TakeOverIdentity(f.Get(), old) && StillNamed(f.Get(), dirFd, temp);
+  if (!written || renameat(dirFd, temp.c_str(), dirFd, name.c_str()) != 0) {
+    // Only our own file goes: a name that now stands for another is left to its owner.
+    if (StillNamed(f.Get(), dirFd, temp, false)) unlinkat(dirFd, temp.c_str(), 0);
     return false;
   }
   // The rename is done; flushing the directory makes it last. A directory that cannot be flushed
   // (some file systems refuse) leaves the new content in place all the same.
-  const UniqueFd d(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (d.Valid()) fsync(d.Get());
-  return true;
+  fsync(dirFd);
+  return StillNamed(f.Get(), dirFd, name);
 }
 
 }  // namespace sw::wine

@@ -47,9 +47,12 @@ struct SpawnSetup {
     sigemptyset(&none);
     sigemptyset(&pipe);
     sigaddset(&pipe, SIGPIPE);
+    // A group of its own, so that a run that does not end can be ended with what it started.
     return posix_spawnattr_setsigmask(&attr, &none) == 0 &&
            posix_spawnattr_setsigdefault(&attr, &pipe) == 0 &&
-           posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+           posix_spawnattr_setpgroup(&attr, 0) == 0 &&
+           posix_spawnattr_setflags(
+               &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP) == 0;
   }
 };
 
@@ -77,7 +80,7 @@ std::string FindOnPath(const std::string& name) {
 }
 
 int RunAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-               const std::function<void()>& whileWaiting) {
+               const std::function<void()>& whileWaiting, std::chrono::milliseconds limit) {
   if (argv.empty() || argv[0].empty()) return -1;
 
   std::vector<std::string> envStrings;
@@ -102,13 +105,21 @@ int RunAndWait(const std::vector<std::string>& argv, const std::vector<std::stri
   if (posix_spawn(&pid, args[0], &setup.actions, &setup.attr, args.data(), envp.data()) != 0) {
     return -1;
   }
+  const bool limited = limit > std::chrono::milliseconds::zero();
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   int status = 0;
   for (;;) {
-    const pid_t done = waitpid(pid, &status, whileWaiting ? WNOHANG : 0);
+    const pid_t done = waitpid(pid, &status, whileWaiting || limited ? WNOHANG : 0);
     if (done == pid) break;
     if (done < 0 && errno != EINTR) return -1;
     if (done == 0) {
-      whileWaiting();
+      if (limited && std::chrono::steady_clock::now() >= deadline) {
+        kill(-pid, SIGKILL);
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return -1;
+      }
+      if (whileWaiting) whileWaiting();
       const timespec slice{0, 5'000'000};
       nanosleep(&slice, nullptr);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@ std::string FindOnPath(const std::string& name);
 // are /dev/null and no other descriptor is inherited, so no process that the program leaves behind
 // holds a pipe of ours. Waits for it to end, calling whileWaiting (when given) every few
 // milliseconds meanwhile; returns its exit status, or -1 when it could not be started or did not
-// exit normally.
+// exit normally. The program runs in a process group of its own; when it has not ended within
+// `limit` (zero: no limit), that group is killed and -1 returned.
 int RunAndWait(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-               const std::function<void()>& whileWaiting = {});
+               const std::function<void()>& whileWaiting = {},
+               std::chrono::milliseconds limit = std::chrono::milliseconds::zero());
 
 }  // namespace sw::wine

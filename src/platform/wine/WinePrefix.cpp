@@ -105,18 +105,34 @@ std::string ResolveDosPath(const std::string& dosPath) {
   return path;
 }
 
+linuxfs::UniqueFd OpenPrefix(const std::string& prefix) {
+  return linuxfs::UniqueFd(open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 bool PrefixMade(const std::string& prefix) {
+  const linuxfs::UniqueFd dir = OpenPrefix(prefix);
+  return dir.Valid() && PrefixMade(dir.Get());
+}
+
+bool PrefixMade(int prefixFd) {
   struct stat st;
-  for (const char* name : {"/system.reg", "/user.reg"}) {
-    if (lstat((prefix + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  for (const char* name : {"system.reg", "user.reg"}) {
+    if (fstatat(prefixFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+      return false;
+    }
   }
   return true;
 }
 
 bool PrefixUpToDate(const std::string& prefix, const std::string& wineProgram) {
+  const linuxfs::UniqueFd dir = OpenPrefix(prefix);
+  return dir.Valid() && PrefixUpToDate(dir.Get(), wineProgram);
+}
+
+bool PrefixUpToDate(int prefixFd, const std::string& wineProgram) {
   // O_NONBLOCK: a FIFO in its place must not block the open.
-  const linuxfs::UniqueFd f(open((prefix + "/.update-timestamp").c_str(),
-                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  const linuxfs::UniqueFd f(
+      openat(prefixFd, ".update-timestamp", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat st;
   if (!f.Valid() || fstat(f.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   char buffer[32];

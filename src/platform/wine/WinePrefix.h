@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/linux/UniqueFd.h"
+
 namespace sw::wine {
 
 // The user's Wine prefix directory ($WINEPREFIX when set and not empty, else ~/.wine) when it is
@@ -20,9 +22,15 @@ std::optional<std::string> PrefixDir(const std::string& chosen);
 // "<prefix>/dosdevices/c:/Program Files".
 std::string ResolveDosPath(const std::string& dosPath);
 
+// Opens the prefix directory, following the links in its path as they are now; the directory so
+// held is the one every later step acts in, whatever becomes of the path. Invalid when it cannot
+// be opened.
+linuxfs::UniqueFd OpenPrefix(const std::string& prefix);
+
 // Whether Wine has made the prefix: its system.reg and user.reg are both regular files (not links).
 // A folder holding only a user.reg (a backup, a copied profile) is not a prefix Wine has made.
 bool PrefixMade(const std::string& prefix);
+bool PrefixMade(int prefixFd);
 
 // Whether starting a Wine program of that launcher (a path) in the prefix would leave the prefix as
 // it is rather than update it first: the prefix's .update-timestamp says "disable", or holds the
@@ -30,5 +38,6 @@ bool PrefixMade(const std::string& prefix);
 // beside the launcher's bin directory (the launcher as named and with its links resolved). False
 // when either cannot be read.
 bool PrefixUpToDate(const std::string& prefix, const std::string& wineProgram);
+bool PrefixUpToDate(int prefixFd, const std::string& wineProgram);
 
 }  // namespace sw::wine

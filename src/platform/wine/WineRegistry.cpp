@@ -1,6 +1,7 @@
 #include "platform/wine/WineRegistry.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/wine/RegFile.h"
 #include "platform/wine/Spawn.h"
@@ -27,34 +28,46 @@ bool IsKeyPath(const std::string& subKey) {
   return subKey.find('\0') == std::string::npos && subKey.find("\\\\") == std::string::npos;
 }
 
-bool IsRegularFile(const std::string& path) {
+bool IsRegularFile(int dirFd, const char* name) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return fstatat(dirFd, name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether the running user owns the open directory: Wine is started only in a prefix of one's own
+// (root included), never as the tool of another user's folder.
+bool OwnedByMe(int dirFd) {
+  struct stat st;
+  return fstat(dirFd, &st) == 0 && st.st_uid == geteuid();
 }
 
 long DeleteThroughWine(const std::string& wine, const std::string& prefix,
-                       const std::string& subKey, const WineRegistry::Feedback& feedback) {
+                       const std::string& subKey, const WineRegistry::Feedback& feedback,
+                       std::chrono::milliseconds limit) {
   if (feedback.busy) feedback.busy(true);
   const int status =
       wine::RunAndWait({wine, "reg", "delete", "HKEY_CURRENT_USER\\" + subKey, "/f"},
-                       {"WINEPREFIX=" + prefix, "WINEDEBUG=-all"}, feedback.progress);
+                       {"WINEPREFIX=" + prefix, "WINEDEBUG=-all"}, feedback.progress, limit);
   if (feedback.busy) feedback.busy(false);
   return status == 0 ? 0 : kErrorAccessDenied;
 }
 
-long DeleteInFile(const std::string& prefix, const std::string& subKey) {
-  const std::optional<wine::FileContent> file = wine::ReadRegularFile(prefix + "/" + kUserReg);
+// The read, the temporary file and the rename all act in the one directory held by prefixFd.
+long DeleteInFile(int prefixFd, const std::string& subKey) {
+  const std::optional<wine::FileContent> file = wine::ReadRegularFile(prefixFd, kUserReg);
   if (!file) return kErrorAccessDenied;
   const std::optional<std::string> edited = wine::RemoveKey(file->bytes, subKey);
   if (!edited) return kErrorFileNotFound;
-  return wine::ReplaceFile(prefix, kUserReg, *edited, *file) ? 0 : kErrorAccessDenied;
+  return wine::ReplaceFile(prefixFd, kUserReg, *edited, *file) ? 0 : kErrorAccessDenied;
 }
 
 }  // namespace
 
 WineRegistry::WineRegistry(std::string prefix, std::optional<std::string> wineProgram,
-                           Feedback feedback)
-    : prefix_(std::move(prefix)), wine_(std::move(wineProgram)), feedback_(std::move(feedback)) {}
+                           Feedback feedback, std::chrono::milliseconds wineLimit)
+    : prefix_(std::move(prefix)),
+      wine_(std::move(wineProgram)),
+      feedback_(std::move(feedback)),
+      wineLimit_(wineLimit) {}
 
 long WineRegistry::DeleteKey(RegRoot root, const std::string& subKey) {
   if (root != kHkeyCurrentUser) return kErrorInvalidHandle;
@@ -62,18 +75,23 @@ long WineRegistry::DeleteKey(RegRoot root, const std::string& subKey) {
 
   const std::optional<std::string> prefix = wine::PrefixDir(prefix_);
   if (!prefix) return kErrorPathNotFound;
-  if (!IsRegularFile(*prefix + "/" + kUserReg)) return kErrorFileNotFound;
+  // Opened once: the links of the path are followed now, and a folder swapped for a link to
+  // another prefix meanwhile changes nothing of what follows.
+  const linuxfs::UniqueFd dir = wine::OpenPrefix(*prefix);
+  if (!dir.Valid()) return kErrorPathNotFound;
+  if (!IsRegularFile(dir.Get(), kUserReg)) return kErrorFileNotFound;
 
   // Without a wineserver nothing holds the registry: user.reg is what Wine reads next, and
   // starting Wine would only cost seconds and could build or update the prefix.
-  if (!wine::WineServerRunning(*prefix)) return DeleteInFile(*prefix, subKey);
+  if (!wine::WineServerRunning(dir.Get())) return DeleteInFile(dir.Get(), subKey);
   // The running server would write its own copy over an edited user.reg when it exits: only Wine
   // can delete the key now, and only where starting it leaves the prefix as it is.
   const std::string wine = wine_ ? *wine_ : wine::FindOnPath("wine");
-  if (wine.empty() || !wine::PrefixMade(*prefix) || !wine::PrefixUpToDate(*prefix, wine)) {
+  if (wine.empty() || !OwnedByMe(dir.Get()) || !wine::PrefixMade(dir.Get()) ||
+      !wine::PrefixUpToDate(dir.Get(), wine)) {
     return kErrorAccessDenied;
   }
-  return DeleteThroughWine(wine, *prefix, subKey, feedback_);
+  return DeleteThroughWine(wine, *prefix, subKey, feedback_, wineLimit_);
 }
 
 }  // namespace sw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,15 +32,19 @@ class WineRegistry : public IRegistry {
   // prefix: the Wine prefix directory; empty takes $WINEPREFIX, else ~/.wine.
   // wineProgram: the wine launcher to run; nullopt looks for "wine" on the PATH at each deletion;
   // an empty string (NoWine()) means there is none.
+  // wineLimit: how long Wine's "reg delete" may take before it is ended and the deletion refused.
   explicit WineRegistry(std::string prefix = {},
                         std::optional<std::string> wineProgram = std::nullopt,
-                        Feedback feedback = {});
+                        Feedback feedback = {},
+                        std::chrono::milliseconds wineLimit = std::chrono::seconds(30));
 
   // Refused (non-zero, nothing run or changed): a root other than HKEY_CURRENT_USER; a key path
   // that is empty, holds an empty component or a NUL; no prefix directory or no user.reg in it.
-  // With a wineserver running for the prefix: refused without Wine, when Wine has not made the
-  // prefix (system.reg and user.reg), when starting Wine would update the prefix first (its
-  // .update-timestamp does not match the installed Wine), or when Wine's "reg delete" fails.
+  // The prefix directory is opened once and every step acts in that directory. With a wineserver
+  // running for the prefix: refused without Wine, for a prefix that the running user does not own,
+  // when Wine has not made the prefix (system.reg and user.reg), when starting Wine would update
+  // the prefix first (its .update-timestamp does not match the installed Wine), or when Wine's
+  // "reg delete" fails or has not ended within wineLimit (it is then ended).
   // Without one: refused for no such key or a user.reg that cannot be read or replaced.
   long DeleteKey(RegRoot root, const std::string& subKey) override;
 
@@ -47,6 +52,7 @@ class WineRegistry : public IRegistry {
   std::string prefix_;
   std::optional<std::string> wine_;
   Feedback feedback_;
+  std::chrono::milliseconds wineLimit_;
 };
 
 }  // namespace sw

@@ -24,9 +24,8 @@ bool Private(int fd, uid_t owner, bool directory) {
 
 // The name of the prefix's private temporary directory, from its file "wineserver"; empty when
 // there is none or it does not hold a plain name.
-std::string TempDirName(const std::string& prefix, uid_t owner) {
-  const UniqueFd f(
-      open((prefix + "/wineserver").c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+std::string TempDirName(int prefixFd, uid_t owner) {
+  const UniqueFd f(openat(prefixFd, "wineserver", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!f.Valid() || !Private(f.Get(), owner, false)) return {};
   char buffer[256];
   ssize_t n;
@@ -72,14 +71,14 @@ struct Servers {
   uid_t owner = 0;
 };
 
-Servers Find(const std::string& prefix) {
+Servers Find(int prefixFd) {
   struct stat st;
-  if (stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  if (fstat(prefixFd, &st) != 0 || !S_ISDIR(st.st_mode)) return {};
   char server[64];
   std::snprintf(server, sizeof server, "server-%lx-%lx", static_cast<unsigned long>(st.st_dev),
                 static_cast<unsigned long>(st.st_ino));
   std::vector<std::string> dirs;
-  if (const std::string name = TempDirName(prefix, st.st_uid); !name.empty()) {
+  if (const std::string name = TempDirName(prefixFd, st.st_uid); !name.empty()) {
     const char* tmp = std::getenv("TMPDIR");
     std::string base = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
     while (base.size() > 1 && base.back() == '/') base.pop_back();
@@ -91,10 +90,18 @@ Servers Find(const std::string& prefix) {
 
 }  // namespace
 
-std::vector<std::string> ServerDirs(const std::string& prefix) { return Find(prefix).dirs; }
+std::vector<std::string> ServerDirs(const std::string& prefix) {
+  const UniqueFd dir(open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return dir.Valid() ? Find(dir.Get()).dirs : std::vector<std::string>();
+}
 
 bool WineServerRunning(const std::string& prefix) {
-  const Servers servers = Find(prefix);
+  const UniqueFd dir(open(prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return dir.Valid() && WineServerRunning(dir.Get());
+}
+
+bool WineServerRunning(int prefixFd) {
+  const Servers servers = Find(prefixFd);
   for (const std::string& dir : servers.dirs) {
     if (LockHeld(dir, servers.owner)) return true;
   }

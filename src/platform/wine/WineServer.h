@@ -20,5 +20,7 @@ std::vector<std::string> ServerDirs(const std::string& prefix);
 // connected to. A server directory or lock file that is a link, is writable by others or belongs
 // to another user than the prefix's owner (who could plant one) counts as no server.
 bool WineServerRunning(const std::string& prefix);
+// The same for the prefix directory open as prefixFd.
+bool WineServerRunning(int prefixFd);
 
 }  // namespace sw::wine
