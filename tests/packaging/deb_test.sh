@@ -92,14 +92,19 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no
 
 # The manual page renders without a warning from groff, and says what the program is.
 man_page="$root/usr/share/man/man1/scrubwarden.1.gz"
-MANWIDTH=80 man --warnings -E UTF-8 -l "$man_page" >"$work/man.txt" 2>"$work/man.err" ||
+MANWIDTH=80 man --warnings --nh --nj -E UTF-8 -l "$man_page" >"$work/man.txt" 2>"$work/man.err" ||
   { cat "$work/man.err" >&2; fail "man cannot render the manual page"; }
 [ ! -s "$work/man.err" ] || { cat "$work/man.err" >&2; fail "man warns about the manual page"; }
 for heading in NAME SYNOPSIS DESCRIPTION OPTIONS SIGNALS FILES; do
   grep -qx "$heading" "$work/man.txt" || fail "the manual page has no $heading section"
 done
-tr -s ' ' <"$work/man.txt" | grep -q '^ scrubwarden - remove the browsing traces' ||
-  fail "the manual page's NAME line"
+# The paragraph below NAME, joined, however the lines were broken.
+name_line=$(awk '/^NAME$/ { named = 1; next } named && /^$/ { exit } named' "$work/man.txt" |
+  tr -s ' \t\n' ' ')
+case "$name_line" in
+  *"scrubwarden - remove the browsing traces"*) ;;
+  *) fail "the manual page's NAME line: '$name_line'" ;;
+esac
 grep -q "Scrubwarden $version" "$work/man.txt" || fail "the manual page is not of version $version"
 
 # The copyright names the licence, the changelog is the project's NEWS.
@@ -140,7 +145,7 @@ installed_by_us=1
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
   -o DPkg::Lock::Timeout=120 "$deb" >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; fail "apt-get could not install the package"; }
-dpkg -L scrubwarden | grep -qx /usr/bin/scrubwarden || fail "dpkg does not list /usr/bin/scrubwarden"
+dpkg -L scrubwarden | grep -x /usr/bin/scrubwarden >/dev/null || fail "dpkg does not list /usr/bin/scrubwarden"
 [ -x /usr/bin/scrubwarden ] || fail "/usr/bin/scrubwarden is not there"
 
 # Start it with no display. A program that is still running after 5 s has started (timeout ends
