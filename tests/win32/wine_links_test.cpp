@@ -82,7 +82,9 @@ TEST_P(WineHostLinks, AreLeftAndNamedWhileTheRestGoesAndNothingOutsideChanges) {
   EXPECT_TRUE(Shows(tree, "outside\\empty"));
   EXPECT_EQ(tree.Read("p\\Cache\\sub\\kept.dat"), "kept");
   EXPECT_TRUE(Shows(tree, c.link));
-  if (c.plain != nullptr) EXPECT_FALSE(Shows(tree, c.plain));
+  if (c.plain != nullptr) {
+    EXPECT_FALSE(Shows(tree, c.plain));
+  }
 }
 
 std::string DeletedFromName(const testing::TestParamInfo<DeletedFromCase>& info) {
