@@ -198,24 +198,38 @@ INSTANTIATE_TEST_SUITE_P(Plants, OtherUsersProfile, ::testing::ValuesIn(PlantCas
                          [](const auto& info) { return CaseName(info.param); });
 
 // The owner, in another process, puts a hard link to the other user's file in PREFS.NEW's place
-// again and again while the rewrite runs.
+// again and again while the rewrite runs. The racer has renamed once before each rewrite starts,
+// and runs go on (up to a bound) until it has won at least once, however the two are scheduled.
 TEST(OtherUsersProfileRace, AHardLinkRacingTheRenameNeverReachesOutside) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run over another user's files";
-  constexpr int kRuns = 30;
+  constexpr int kRuns = 30, kMostRuns = 300;
   int refused = 0;
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < kMostRuns && (run < kRuns || refused == 0); ++run) {
     const OtherUsersTree t(4000);
     // Made before the fork: the racer allocates nothing.
     const std::string temp = t.Profile(".planted");
     const std::string to = t.tree.Path("outside/others.txt").string();
     const std::string work = t.Profile("PREFS.NEW");
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
     const pid_t racer = fork();
     ASSERT_GE(racer, 0);
     if (racer == 0) {
-      for (;;) {
-        if (link(to.c_str(), temp.c_str()) == 0) rename(temp.c_str(), work.c_str());
+      close(started[0]);
+      // A rename between two names of one file does nothing and leaves the planted name: it is
+      // renamed again until the work file is another file.
+      for (bool told = false;;) {
+        [[maybe_unused]] const bool linked = link(to.c_str(), temp.c_str()) == 0;
+        if (rename(temp.c_str(), work.c_str()) == 0 && !told) {
+          told = write(started[1], "x", 1) == 1;
+          close(started[1]);
+        }
       }
     }
+    close(started[1]);
+    char byte;
+    ASSERT_EQ(read(started[0], &byte, 1), 1);
+    close(started[0]);
     const auto log = Rewrite(t, nullptr);
     kill(racer, SIGKILL);
     waitpid(racer, nullptr, 0);
@@ -224,7 +238,7 @@ TEST(OtherUsersProfileRace, AHardLinkRacingTheRenameNeverReachesOutside) {
     EXPECT_EQ(t.Outside(), t.outsideAtStart) << "run " << run << ": " << shown;
     EXPECT_EQ(t.OwnFilesWrong(shown == "ok"), "") << "run " << run << ": " << shown;
   }
-  // The racer wins the work file's name in nearly every run: the refusals show the race was run.
+  // The refusals show that the race was run.
   EXPECT_GT(refused, 0);
 }
 
