@@ -22,17 +22,7 @@ std::wstring HostPath(const std::wstring& path) {
 }
 
 void RunOnHost(const std::wstring& arguments) {
-  std::wstring command = L"start.exe /wait /unix " + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                      nullptr, &startup, &process)) {
-    return;
-  }
-  WaitForSingleObject(process.hProcess, 30000);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
+  RunAndWait(L"start.exe /wait /unix " + arguments, 30000);
 }
 
 // The host's path of an entry as spelt, even where Wine would find another spelling of it: the

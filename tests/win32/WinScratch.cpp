@@ -124,4 +124,20 @@ unsigned long WinScratch::Attributes(const std::string& relative) const {
   return GetFileAttributesW(LongPath(relative).c_str());
 }
 
+long RunAndWait(std::wstring commandLine, unsigned long waitMs) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                      nullptr, nullptr, &startup, &process)) {
+    return -1;
+  }
+  WaitForSingleObject(process.hProcess, waitMs);
+  DWORD code = static_cast<DWORD>(-1);
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return static_cast<long>(code);
+}
+
 }  // namespace sw::test

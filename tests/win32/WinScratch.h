@@ -35,6 +35,10 @@ class WinScratch {
   std::string dir_;
 };
 
+// Runs the command line without a window and waits for it, at most `waitMs` milliseconds: its exit
+// code, or -1 when it could not be started.
+long RunAndWait(std::wstring commandLine, unsigned long waitMs);
+
 // Removes a tree below a \\?\ path; links are removed as links.
 void RemoveTree(const std::wstring& path);
 

@@ -12,22 +12,7 @@ namespace sw::test {
 namespace {
 
 // reg.exe's exit code for the command line, or -1 when it could not be run.
-long Reg(const std::wstring& arguments) {
-  std::wstring command = L"reg.exe " + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                      nullptr, &startup, &process)) {
-    return -1;
-  }
-  WaitForSingleObject(process.hProcess, 60000);
-  DWORD code = static_cast<DWORD>(-1);
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  return static_cast<long>(code);
-}
+long Reg(const std::wstring& arguments) { return RunAndWait(L"reg.exe " + arguments, 60000); }
 
 // A key of this test's own below HKEY_CURRENT_USER\Software, removed when it goes.
 class OwnKey {

@@ -579,17 +579,24 @@ class ScrubwardenOnWine(unittest.TestCase):
             self.s.program.wait()
 
 
-def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
+def run_suite(test_case, usage, arguments, tools):
+    """Runs the test case's tests: 2 when the command line does not have `arguments` arguments
+    (`usage` is shown), 77 (skipped) when a tool is missing, else 0 or 1."""
+    if len(sys.argv) != arguments + 1:
+        print(usage, file=sys.stderr)
         return 2
-    for tool in ("Xvfb", "xdotool", "wine", "wineserver", "import"):
+    for tool in tools:
         if shutil.which(tool) is None:
             print(f"{tool} is missing: skipped", file=sys.stderr)
             return 77
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(ScrubwardenOnWine)
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(test_case)
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     return 0 if result.wasSuccessful() else 1
+
+
+def main():
+    return run_suite(ScrubwardenOnWine, __doc__, 3,
+                     ("Xvfb", "xdotool", "wine", "wineserver", "import"))
 
 
 if __name__ == "__main__":

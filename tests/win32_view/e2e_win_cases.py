@@ -105,16 +105,7 @@ class CasesOnWine(unittest.TestCase):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    for tool in ("Xvfb", "xdotool", "wine", "wineserver"):
-        if shutil.which(tool) is None:
-            print(f"{tool} is missing: skipped", file=sys.stderr)
-            return 77
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(CasesOnWine)
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    return 0 if result.wasSuccessful() else 1
+    return e2e_win.run_suite(CasesOnWine, __doc__, 2, ("Xvfb", "xdotool", "wine", "wineserver"))
 
 
 if __name__ == "__main__":
