@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the benchmarks in Release (build-bench/, or $BUILD_DIR) and runs
 # the comparison with the standard tools; its arguments go to scrubwarden_bench (--help lists them).
-# `scripts/bench.sh micro [args]` runs the Google Benchmark of the inner loops instead.
+# `scripts/bench.sh micro [args]` runs the Google Benchmark of the inner loops instead,
+# `scripts/bench.sh wine [ROUNDS]` the history button's registry deletion in a real Wine prefix.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build-bench}
@@ -21,9 +22,9 @@ fi
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCRUBWARDEN_BENCH=ON \
   -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target scrubwarden scrubwarden_bench scrubwarden_microbench \
-  -j "$(nproc)"
-if [ "${1:-}" = "micro" ]; then
-  shift
-  exec "$build/bench/scrubwarden_microbench" "$@"
-fi
+  scrubwarden_winebench -j "$(nproc)"
+case "${1:-}" in
+  micro) shift; exec "$build/bench/scrubwarden_microbench" "$@" ;;
+  wine) shift; exec "$build/bench/scrubwarden_winebench" "$@" ;;
+esac
 exec "$build/bench/scrubwarden_bench" "$@"

@@ -98,11 +98,6 @@ const KeptListings::Kept* KeptListings::FindKept(std::string_view dir) {
   return nullptr;
 }
 
-bool KeptListings::KnownAbsent(std::string_view dir, std::string_view name) {
-  std::string stored;
-  return Find(dir, name, stored) == Lookup::Absent;
-}
-
 KeptListings::Lookup KeptListings::Find(std::string_view dir, std::string_view name,
                                         std::string& stored) {
   const Kept* kept = FindKept(dir);

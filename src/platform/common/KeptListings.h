@@ -22,10 +22,6 @@ class KeptListings {
   // the walk gave it. Past a bound on the memory held, further listings are not kept.
   void Keep(std::string_view dir, const Listing& names);
 
-  // True when a listing of `dir` is kept and holds no entry equal to `name` without regard to
-  // ASCII case.
-  bool KnownAbsent(std::string_view dir, std::string_view name);
-
   // What a kept listing of `dir` tells of `name`: Unknown when none is kept, Absent when it holds
   // no entry equal to `name` without regard to ASCII case, else Listed with `stored` set to the
   // entry that `name` stands for (itself when listed, else the first such entry in listing order).
