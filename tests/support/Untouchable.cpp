@@ -4,6 +4,10 @@
 
 namespace sw::test {
 
+std::string UntouchableFileSystem::ResolveFolder(const std::string& dir) {
+  ADD_FAILURE() << "ResolveFolder " << dir;
+  return dir;
+}
 bool UntouchableFileSystem::PathExists(const std::string& path) {
   ADD_FAILURE() << "PathExists " << path;
   return false;
@@ -62,5 +66,7 @@ bool UntouchableFindApi::ToSystemTime(const FileTime&, SystemTime&) {
   ADD_FAILURE() << "ToSystemTime";
   return false;
 }
+void UntouchableFindApi::BeginListingScope() { ADD_FAILURE() << "BeginListingScope"; }
+void UntouchableFindApi::EndListingScope() { ADD_FAILURE() << "EndListingScope"; }
 
 }  // namespace sw::test

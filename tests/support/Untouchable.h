@@ -10,6 +10,7 @@ namespace sw::test {
 // File services that the code under test must not reach: every call fails the test, naming it.
 class UntouchableFileSystem : public IFileSystem {
  public:
+  std::string ResolveFolder(const std::string& dir) override;
   bool PathExists(const std::string& path) override;
   bool AnyFileMatches(const std::string& pattern) override;
   bool DeleteFiles(const std::string& pattern) override;
@@ -31,6 +32,8 @@ class UntouchableFindApi : public IFindApi {
   bool CloseSearch(FindHandle handle) override;
   bool ToLocalFileTime(const FileTime& utc, FileTime& local) override;
   bool ToSystemTime(const FileTime& time, SystemTime& system) override;
+  void BeginListingScope() override;
+  void EndListingScope() override;
 };
 
 }  // namespace sw::test

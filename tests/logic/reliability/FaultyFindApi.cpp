@@ -13,6 +13,7 @@ FindHandle FaultyFindApi::FirstEntry(const std::string& fileName, FindData& find
   ++firstCalls_;
   if (fault_ != Fault::EndListing && firstCalls_ == nth_) {
     failedSearch_ = fileName;
+    fired_ = true;
     if (log_) log_->push_back(Event{"fault", "FirstEntry " + fileName, 0, {}});
     if (fault_ == Fault::Raise) {
       throw RunTimeError(err::kDeviceIOError, "Finder", "Device I/O error: " + fileName);
@@ -30,6 +31,7 @@ bool FaultyFindApi::NextEntry(FindHandle handle, FindData& findData) {
     const auto it = std::find_if(open_.begin(), open_.end(),
                                  [&](const auto& entry) { return entry.first == handle; });
     failedSearch_ = it == open_.end() ? "?" : it->second;
+    fired_ = true;
     if (log_) log_->push_back(Event{"fault", "NextEntry " + failedSearch_, 0, {}});
     return false;
   }

@@ -33,6 +33,9 @@ class FaultyFindApi : public IFindApi {
 
   long FirstCalls() const { return firstCalls_; }
   long NextCalls() const { return nextCalls_; }
+  // Whether the nth call of the faulted kind came and failed; a run where it did not is a clean
+  // run, not a run with the fault.
+  bool Fired() const { return fired_; }
   // The path or pattern of the search that failed (for EndListing: the one cut short); empty
   // while nothing failed.
   const std::string& FailedSearch() const { return failedSearch_; }
@@ -45,6 +48,7 @@ class FaultyFindApi : public IFindApi {
   long firstCalls_ = 0;
   long nextCalls_ = 0;
   std::string failedSearch_;
+  bool fired_ = false;
   std::vector<std::pair<FindHandle, std::string>> open_;  // what each open handle lists
 };
 

@@ -63,6 +63,11 @@ TEST_P(FileFaults, EveryFileCallFailingIsSafeAndTold) {
   const ClickResult clean = ClickWith(fixture, button, FaultPlan{});
   ASSERT_FALSE(ShowsRunTimeError(clean.log)) << Signature(clean.log);
   ASSERT_EQ(PrefsLost(fixture.PrefsAtStart(), PrefsState(fixture.Root())), "");
+  // Internet Explorer's history is in the registry alone: that button has no file call to fail.
+  if (std::string(button.name) == "cmdKillIE") {
+    EXPECT_TRUE(clean.calls.empty()) << clean.calls.size() << " file calls";
+    return;
+  }
 
   Tally tally(std::string(button.name) + ": " + std::to_string(clean.calls.size()) + " file calls");
   for (long n = 1; n <= static_cast<long>(clean.calls.size()); ++n) {

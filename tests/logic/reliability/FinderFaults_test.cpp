@@ -26,6 +26,7 @@ struct ClickResult {
   std::vector<Event> log;
   long firstCalls = 0, nextCalls = 0;
   std::string failed;
+  bool fired = false;
 };
 
 ClickResult ClickWith(const ProfileFixture& fixture, const Button& button, Fault fault, long nth) {
@@ -35,7 +36,7 @@ ClickResult ClickWith(const ProfileFixture& fixture, const Button& button, Fault
   Rig rig({.find = &find});
   Click(rig, button, fixture.Root());
   return ClickResult{WithoutCaptions(rig.log), find.FirstCalls(), find.NextCalls(),
-                     find.FailedSearch()};
+                     find.FailedSearch(), find.Fired()};
 }
 
 // Whether the single step treated the profile, judged by the file it acts on.
@@ -89,12 +90,14 @@ TEST_P(FinderFaults, TheSearchGoesOnAfterEachFailingSearch) {
   for (const Button& button : kButtons) {
     if (!button.netscape) continue;
     const ClickResult clean = ClickWith(fixture, button, c.fault, 0);
+    ASSERT_FALSE(clean.fired) << button.name;
     const long points = c.fault == Fault::EndListing ? clean.nextCalls : clean.firstCalls;
     for (long n = 1; n <= points; ++n) {
       const ClickResult run = ClickWith(fixture, button, c.fault, n);
       ++tally.runs;
       const std::string where =
           std::string(button.name) + ", search " + std::to_string(n) + " fails: " + run.failed;
+      EXPECT_TRUE(run.fired) << where;
       tally.Lost(PrefsLost(fixture.PrefsAtStart(), PrefsState(fixture.Root())), where);
       tally.Outside(fixture.OutsideChanges(), where);
       tally.SuccessAfter(MessageRuleBreaks(run.log, button), where);

@@ -8,8 +8,9 @@
 namespace sw::test {
 
 // Counts the runs of a reliability test and what went wrong in them, by kind. The first few
-// problems of each kind are reported in full; the counts are printed at the end, and every count
-// of problems must be 0.
+// problems of each kind are reported in full; the counts are printed at the end, every count of
+// problems must be 0 and at least one run must have been counted (a loop that ran nothing proves
+// nothing).
 class Tally {
  public:
   // A quiet tally prints nothing itself; its counts go into another with Add.
@@ -17,6 +18,7 @@ class Tally {
   ~Tally() {
     if (!quiet_) Report();
     EXPECT_EQ(Problems(), 0) << what_;
+    EXPECT_GT(runs, 0) << what_ << ": nothing ran";
   }
 
   void Report() const {
