@@ -14,6 +14,7 @@
 namespace sw {
 
 class frmAbout;
+class PathList;
 
 // Everything Main needs from outside, wired in one place by the view (or a test).
 struct MainServices {
@@ -62,9 +63,10 @@ class Main {
   void GetWindowsDir();
   void GetNetscapeDir();
   // Depth-first walk of strStartDir: records the directories (blnCollectDirs) or the entries that
-  // match strPattern and are not directories. Links are not entered.
+  // match strPattern and are not directories. Links are not entered. Phase 1 of
+  // FindProfileFiles: the directories go into the search's own compact list.
   void FindFilesRecursive(std::string strStartDir, const std::string& strPattern,
-                          std::vector<std::string>* astrFiles, std::vector<std::string>* astrDirs,
+                          std::vector<std::string>* astrFiles, PathList* astrDirs,
                           bool blnCollectDirs);
   void FindProfileFiles(const std::string& strFileName);
 

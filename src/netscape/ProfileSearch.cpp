@@ -56,11 +56,9 @@ void FollowChain(IFindApi& find, IUi& ui, std::string P, const std::string& name
   }
 }
 
-// The walk of FindFilesRecursive, for any list of directories: the search's own long list is a
-// PathList.
-template <class DirList>
+// The walk of FindFilesRecursive.
 void WalkTree(IFindApi& find, IUi& ui, std::string strStartDir, const std::string& strPattern,
-              std::vector<std::string>* astrFiles, DirList* astrDirs, bool blnCollectDirs) {
+              std::vector<std::string>* astrFiles, PathList* astrDirs, bool blnCollectDirs) {
   if (strStartDir.empty() || strStartDir.back() != kPathSep) strStartDir += kPathSep;
 
   // One finder per level: this level's listing stays open while a subdirectory is walked.
@@ -88,8 +86,8 @@ void WalkTree(IFindApi& find, IUi& ui, std::string strStartDir, const std::strin
 }  // namespace
 
 void Main::FindFilesRecursive(std::string strStartDir, const std::string& strPattern,
-                              std::vector<std::string>* astrFiles,
-                              std::vector<std::string>* astrDirs, bool blnCollectDirs) {
+                              std::vector<std::string>* astrFiles, PathList* astrDirs,
+                              bool blnCollectDirs) {
   WalkTree(svc_.find, svc_.ui, std::move(strStartDir), strPattern, astrFiles, astrDirs,
            blnCollectDirs);
 }
@@ -108,8 +106,7 @@ void Main::FindProfileFiles(const std::string& strFileName) {
     // listings that phase 1 took, so each directory is read once. A directory that bears the
     // searched name is looked into from its parent, so on its own turn it has been already.
     const ListingScope scope(svc_.find);
-    RunStep(lastFailure,
-            [&] { WalkTree(svc_.find, svc_.ui, mstrNetscapeDir, "*.*", nullptr, &dirs, true); });
+    RunStep(lastFailure, [&] { FindFilesRecursive(mstrNetscapeDir, "*.*", nullptr, &dirs, true); });
     std::unordered_set<std::string> entered;
     dirs.ForEach([&](const std::string& P) {
       RunStep(lastFailure, [&] { svc_.form.SetCaption(P); });

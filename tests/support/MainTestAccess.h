@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Main.h"
+#include "netscape/PathList.h"
 
 namespace sw {
 
@@ -13,7 +14,7 @@ struct MainTestAccess {
   static void GetNetscapeDir(Main& m) { m.GetNetscapeDir(); }
   static void FindProfileFiles(Main& m, const std::string& name) { m.FindProfileFiles(name); }
   static void FindFilesRecursive(Main& m, std::string start, const std::string& pattern,
-                                 std::vector<std::string>* files, std::vector<std::string>* dirs,
+                                 std::vector<std::string>* files, PathList* dirs,
                                  bool collectDirs) {
     m.FindFilesRecursive(std::move(start), pattern, files, dirs, collectDirs);
   }

@@ -21,10 +21,12 @@ class ProfileSearchTest : public ::testing::Test {
     MainTestAccess::NoneFound(rig.main) = false;
     MainTestAccess::FindProfileFiles(rig.main, fileName);
   }
-  // Phase 1 of the search: every directory below the root.
+  // Phase 1 of the search: every directory below the root, in the list the search keeps them in.
   Paths Directories() {
+    PathList list;
+    MainTestAccess::FindFilesRecursive(rig.main, R, "*.*", nullptr, &list, true);
     Paths dirs;
-    MainTestAccess::FindFilesRecursive(rig.main, R, "*.*", nullptr, &dirs, true);
+    list.ForEach([&](const std::string& dir) { dirs.push_back(dir); });
     return dirs;
   }
 
