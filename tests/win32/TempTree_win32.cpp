@@ -1,4 +1,4 @@
-// TempTree on Windows: the same contract over the wide API (support/TempTree.cpp is POSIX).
+// TempTree on Windows: the same contract over the wide API (posix/support/TempTree.cpp is POSIX).
 #include <windows.h>
 
 #include <fstream>

@@ -1,5 +1,5 @@
 // TreeBuilder on Windows, over the wide API with \\?\ paths so that any depth works
-// (logic/reliability/TreeBuilder.cpp is POSIX). Directories, files and symbolic links; modes are
+// (posix/reliability/TreeBuilder.cpp is POSIX). Directories, files and symbolic links; modes are
 // POSIX's and are not kept. The other kinds (FIFOs, sockets, devices, hard links, modes) serve
 // Linux-only tests and have no Windows form.
 #include <gtest/gtest.h>

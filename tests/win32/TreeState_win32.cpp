@@ -1,5 +1,5 @@
 // TreeState's readers on Windows, over the wide API with \\?\ paths so that any depth works
-// (logic/reliability/TreeState.cpp is POSIX). Windows has files, folders and reparse points
+// (posix/reliability/TreeState.cpp is POSIX). Windows has files, folders and reparse points
 // (reported as links, their target not read); no modes. WalkTree, which hands out POSIX
 // descriptors, has no Windows form.
 #include <windows.h>

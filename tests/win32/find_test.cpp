@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "logic/platform/PlatformTestUtil.h"
 #include "platform/win32/Win32FindApi.h"
+#include "support/PlatformTestUtil.h"
 #include "win32/WinScratch.h"
 
 namespace sw::test {

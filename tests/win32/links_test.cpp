@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "logic/platform/PlatformTestUtil.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32FindApi.h"
+#include "support/PlatformTestUtil.h"
 #include "win32/HostLinks.h"
 #include "win32/WinScratch.h"
 

@@ -1,0 +1,26 @@
+#include "posix/reliability/HostileCase.h"
+
+namespace sw::test {
+
+std::string SmallPrefs(const std::string& tag) {
+  return "// " + tag + "\r\nuser_pref(\"browser.url_history.URL_3\", \"http://" + tag +
+         "/\");\r\nuser_pref(\"other\", 1);\r\nuser_pref(\"browser.url_history.URL_8\", "
+         "\"http://" +
+         tag + "/8\");\r\n";
+}
+
+void SoundProfile(const TreeBuilder& root, const std::string& dir, const std::string& prefs) {
+  root.File(dir + "prefs.js", prefs);
+  ProfileRest(root, dir);
+}
+
+void ProfileRest(const TreeBuilder& root, const std::string& dir) {
+  root.File(dir + "cookies.txt", "cookies of " + dir);
+  root.File(dir + "Cache/c1.tmp", "cached");
+}
+
+std::map<std::string, std::string> HistoryFails(const std::string& number) {
+  return {{"cmdKillNS", "rt" + number + " end"}, {"cmdKillNSAll", "rt" + number + " end"}};
+}
+
+}  // namespace sw::test
