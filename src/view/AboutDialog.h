@@ -20,8 +20,9 @@ class AboutDialog : public WidgetForm<QDialog, IAboutView> {
  public:
   explicit AboutDialog(QtUi& ui);
 
-  // Connects the buttons to the handlers of about and reports each closing to it.
-  void Bind(frmAbout& about);
+  // Connects the buttons to the handlers of about (AboutBindings) and reports each closing to it;
+  // false, after the error box of BindingsHold, when that table and the layout do not match.
+  [[nodiscard]] bool Bind(frmAbout& about);
 
   // IForm (sizes, position and caption from WidgetForm)
   void Show() override;

@@ -47,11 +47,8 @@ MainWindow::MainWindow(QtUi& ui) : ui_(ui) {
   if (built_.firstFocus != nullptr) built_.firstFocus->setFocus();
 }
 
-void MainWindow::Bind(Main& main) {
-  // A button that does nothing when clicked is worse than no program: refuse to start.
-  for (const std::string& mismatch : BindingMismatches(layout::MainForm(), MainBindings())) {
-    qFatal("main window bindings: %s", mismatch.c_str());
-  }
+bool MainWindow::Bind(Main& main) {
+  if (!BindingsHold(ui_, layout::MainForm(), MainBindings())) return false;
   for (const MainBinding& b : MainBindings()) {
     const auto handler = b.handler;
     auto run = [this, &main, handler] { RunHandler(ui_, [&main, handler] { (main.*handler)(); }); };
@@ -63,6 +60,7 @@ void MainWindow::Bind(Main& main) {
       qFatal("main window bindings: %s: no such widget", b.name);
     }
   }
+  return true;
 }
 
 void MainWindow::Show() { ShowInFront(); }

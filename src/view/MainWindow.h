@@ -25,9 +25,9 @@ class MainWindow : public WidgetForm<QMainWindow> {
   explicit MainWindow(QtUi& ui);
 
   // Connects every button and menu item to its handler of main (MainBindings), each run through
-  // RunHandler. A name that matches no widget, or a button left without a handler, ends the
-  // program at once (qFatal) instead of leaving a button that silently does nothing.
-  void Bind(Main& main);
+  // RunHandler; false, after the error box of BindingsHold, when that table and the layout do not
+  // match. A bound name that the builder made no widget for ends the program at once (qFatal).
+  [[nodiscard]] bool Bind(Main& main);
 
   // IForm (sizes, position and caption from WidgetForm)
   void Show() override;

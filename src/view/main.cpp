@@ -167,11 +167,9 @@ int main(int argc, char* argv[]) {
 
   sw::view::AboutDialog aboutView(ui);
   sw::frmAbout about(aboutView, screen, shell);
-  aboutView.Bind(about);
-
   sw::view::MainWindow window(ui);
   sw::Main main(sw::MainServices{ui, fs, find, registry, window, screen, cdlg, cdlg2, &about});
-  window.Bind(main);
+  if (!aboutView.Bind(about) || !window.Bind(main)) return 1;
 
   sw::view::RunHandler(ui, [&main] { main.Form_Load(); });
   if (ui.HasEnded()) return ui.ExitCode();

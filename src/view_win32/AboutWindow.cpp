@@ -1,5 +1,6 @@
 #include "view_win32/AboutWindow.h"
 
+#include "app/AboutBindings.h"
 #include "app/MainLayout.h"
 #include "view_win32/Geometry.h"
 
@@ -21,8 +22,14 @@ void AboutWindow::Create() {
   window_.Create(owner_);
 }
 
+bool AboutWindow::Bind(frmAbout& about) {
+  if (!BindingsHold(ui_, layout::AboutForm(), AboutBindings())) return false;
+  about_ = &about;
+  return true;
+}
+
 void AboutWindow::SetInfoText(const std::string& text) {
-  if (HWND info = window_.Control("lstRegInfo")) {
+  if (HWND info = window_.Control(kAboutInfoBox)) {
     SetWindowTextW(info, Widen(text).c_str());
   }
 }
@@ -38,11 +45,9 @@ void AboutWindow::OnClose() { Unload(); }
 
 void AboutWindow::OnCommand(const std::string& name) {
   if (about_ == nullptr) return;
-  frmAbout& about = *about_;
-  if (name == "cmdOK") {
-    RunHandler(ui_, [&about] { about.cmdOK_Click(); });
-  } else if (name == "cmdWebSite") {
-    RunHandler(ui_, [&about] { about.cmdWebSite_Click(); });
+  if (const auto handler = HandlerFor(AboutBindings(), name)) {
+    frmAbout& about = *about_;
+    RunHandler(ui_, [&about, handler] { (about.*handler)(); });
   }
 }
 

@@ -15,7 +15,9 @@ class AboutWindow : public IAboutView, private FormEvents {
   ~AboutWindow() override;
 
   void Create();
-  void Bind(frmAbout& about) { about_ = &about; }
+  // Connects the buttons to about by the one table of bindings; false, after the error box of
+  // BindingsHold, when that table and the layout do not match.
+  [[nodiscard]] bool Bind(frmAbout& about);
   FormWindow& Window() { return window_; }
 
   double OuterWidth() const override { return window_.OuterWidthTwips(); }

@@ -18,9 +18,9 @@ class MainWindow : public IForm, private FormEvents {
   explicit MainWindow(Win32Ui& ui);
 
   void Create() { window_.Create(nullptr); }
-  // Connects the buttons and menu items to Main by the one table of bindings; false (after saying
-  // so in a message box) when that table and the layout do not match.
-  bool Bind(Main& main);
+  // Connects the buttons and menu items to Main by the one table of bindings; false, after the
+  // error box of BindingsHold, when that table and the layout do not match.
+  [[nodiscard]] bool Bind(Main& main);
   FormWindow& Window() { return window_; }
 
   double OuterWidth() const override { return window_.OuterWidthTwips(); }

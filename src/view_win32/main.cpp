@@ -37,9 +37,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
 
   sw::frmAbout about(aboutView, screen, shell);
-  aboutView.Bind(about);
   sw::Main main(sw::MainServices{ui, fs, find, registry, window, screen, cdlg, cdlg2, &about});
-  if (!window.Bind(main)) return 1;
+  if (!aboutView.Bind(about) || !window.Bind(main)) return 1;
 
   wv::RunHandler(ui, [&main] { main.Form_Load(); });
   if (ui.HasEnded()) return ui.ExitCode();
