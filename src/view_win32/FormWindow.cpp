@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
+#include "app/Geometry.h"
 #include "view_win32/Dpi.h"
 #include "view_win32/Fonts.h"
-#include "view_win32/Geometry.h"
+#include "view_win32/FormTables.h"
 #include "view_win32/Menus.h"
 #include "view_win32/ResourceIds.h"
 #include "view_win32/Win32Ui.h"
@@ -203,9 +204,9 @@ void FormWindow::ApplyLayout(int dpi) {
   formFont_ = FontFor(form_.font);
   for (const Child& child : children_) {
     const layout::Control& c = *child.control;
-    PixelRect r = ControlRect(form_, c, dpi);
+    layout::PixelRect r = layout::ControlRect(form_, c, dpi);
     if (c.autoSize && c.picture == layout::Picture::ProgramIcon) {
-      r.width = r.height = ScalePixels(kIconPixels, dpi);
+      r.width = r.height = layout::ScalePixels(kIconPixels, dpi);
     }
     SetWindowPos(child.hwnd, nullptr, r.left, r.top, r.width, r.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -213,14 +214,14 @@ void FormWindow::ApplyLayout(int dpi) {
     SendMessageW(child.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     if (c.kind == layout::Kind::Button) FitCaption(child.hwnd, c, font, r.width);
   }
-  pictureIcon_ = ProgramIcon(ScalePixels(kIconPixels, dpi));
+  pictureIcon_ = ProgramIcon(layout::ScalePixels(kIconPixels, dpi));
   bigIcon_ = ProgramIcon(SystemMetricForDpi(SM_CXICON, dpi));
   smallIcon_ = ProgramIcon(SystemMetricForDpi(SM_CXSMICON, dpi));
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 
   // The client area has the table's size; a menu bar that wraps is measured, not guessed.
-  const PixelRect client = ClientRect(form_, dpi);
+  const layout::PixelRect client = layout::ClientRect(form_, dpi);
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
   const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
   RECT outer = OuterRectForClient(RECT{0, 0, client.width, client.height}, style, exStyle,
@@ -264,19 +265,20 @@ const FormWindow::Child* FormWindow::ChildById(int id) const {
 double FormWindow::OuterWidthTwips() const {
   RECT r{};
   GetWindowRect(hwnd_, &r);
-  return PixelsToTwips(r.right - r.left, dpi_);
+  return layout::PixelsToTwips(r.right - r.left, dpi_);
 }
 
 double FormWindow::OuterHeightTwips() const {
   RECT r{};
   GetWindowRect(hwnd_, &r);
-  return PixelsToTwips(r.bottom - r.top, dpi_);
+  return layout::PixelsToTwips(r.bottom - r.top, dpi_);
 }
 
 void FormWindow::MoveTwips(double left, double top) {
   // The screen's twips: positions are on the whole desktop, not on this window's monitor.
   const int screenDpi = ScreenDpi();
-  SetWindowPos(hwnd_, nullptr, TwipsToPixels(left, screenDpi), TwipsToPixels(top, screenDpi), 0, 0,
+  SetWindowPos(hwnd_, nullptr, layout::TwipsToPixels(left, screenDpi),
+               layout::TwipsToPixels(top, screenDpi), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -442,7 +444,7 @@ void FormWindow::DrawPicture(const DRAWITEMSTRUCT& item) {
 void FormWindow::PaintLines(HDC dc) {
   for (const layout::Control& c : form_.controls) {
     if (c.kind != layout::Kind::Line) continue;
-    const PixelRect r = ControlRect(form_, c, dpi_);
+    const layout::PixelRect r = layout::ControlRect(form_, c, dpi_);
     const RECT band{r.left, r.top, r.left + r.width, r.top + r.height};
     HBRUSH brush = CreateSolidBrush(c.foreColor ? ToColorRef(*c.foreColor) : RGB(0, 0, 0));
     FillRect(dc, &band, brush);
@@ -480,7 +482,7 @@ void FormWindow::PaintFrame(HWND frame, HDC dc) {
   RECT edge = r;
   edge.top += extent.cy / 2;
   DrawEdge(dc, &edge, EDGE_ETCHED, BF_RECT);
-  const int indent = ScalePixels(8, dpi_);
+  const int indent = layout::ScalePixels(8, dpi_);
   if (!text.empty()) {
     RECT band{indent - 2, 0, indent + extent.cx + 2, extent.cy};
     FillRect(dc, &band, GetSysColorBrush(COLOR_BTNFACE));

@@ -3,7 +3,7 @@
 #include "app/Main.h"
 #include "app/MainBindings.h"
 #include "app/MainLayout.h"
-#include "view_win32/Geometry.h"
+#include "view_win32/FormTables.h"
 
 namespace sw::win32view {
 

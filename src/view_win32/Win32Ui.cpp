@@ -4,8 +4,8 @@
 
 #include "app/TopLevel.h"
 #include "platform/RunTimeError.h"
+#include "view_win32/FormTables.h"
 #include "view_win32/FormWindow.h"
-#include "view_win32/Geometry.h"
 
 namespace sw::win32view {
 namespace {
