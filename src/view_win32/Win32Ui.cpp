@@ -6,16 +6,13 @@
 #include "platform/RunTimeError.h"
 #include "view_win32/FormTables.h"
 #include "view_win32/FormWindow.h"
+#include "view_win32/SystemIds.h"
 
 namespace sw::win32view {
 namespace {
 
 Win32Ui* gUi = nullptr;
 bool gBusy = false;
-
-HCURSOR Cursor(int id) { return LoadCursorW(nullptr, MAKEINTRESOURCEW(id)); }
-constexpr int kArrow = 32512;
-constexpr int kWait = 32514;
 
 }  // namespace
 
@@ -45,12 +42,12 @@ int Win32Ui::ShowMessage(const std::string& text, int style,
   // A busy cursor must not hide that the box waits for the user.
   const bool busy = gBusy;
   gBusy = false;
-  if (busy) SetCursor(Cursor(kArrow));
+  if (busy) SetCursor(ArrowCursor());
   const int answer =
       MessageBoxW(OwnerWindow(), Widen(text).c_str(), Widen(caption.value_or(kAppTitle)).c_str(),
                   static_cast<UINT>(style));
   gBusy = busy;
-  if (busy) SetCursor(Cursor(kWait));
+  if (busy) SetCursor(WaitCursor());
   if (style != mb::kQuestion) return mb::kOk;
   return answer == IDYES ? mb::kYes : mb::kNo;
 }
@@ -58,7 +55,7 @@ int Win32Ui::ShowMessage(const std::string& text, int style,
 void Win32Ui::SetBusyCursor(bool busy) {
   if (busy == gBusy) return;
   gBusy = busy;
-  SetCursor(Cursor(busy ? kWait : kArrow));
+  SetCursor(busy ? WaitCursor() : ArrowCursor());
   ShowProgress(true);
 }
 
@@ -67,7 +64,7 @@ void Win32Ui::EndProgram(int exitCode) {
   exitCode_ = exitCode;
   if (gBusy) {
     gBusy = false;
-    SetCursor(Cursor(kArrow));
+    SetCursor(ArrowCursor());
   }
   for (FormWindow* w : windows_) w->Destroy();
   PostQuitMessage(exitCode);
