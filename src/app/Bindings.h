@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,15 @@ auto HandlerFor(const Bindings& bindings, std::string_view name) -> decltype(bin
     if (name == b.name) return b.handler;
   }
   return nullptr;
+}
+
+// The call of the handler bound to `name` on `logic`; empty when `logic` is null or nothing is
+// bound to the name.
+template <class Bindings, class Logic>
+std::function<void()> BoundCall(const Bindings& bindings, Logic* logic, std::string_view name) {
+  const auto handler = HandlerFor(bindings, name);
+  if (logic == nullptr || handler == nullptr) return {};
+  return [logic, handler] { (logic->*handler)(); };
 }
 
 }  // namespace sw

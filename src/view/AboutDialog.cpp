@@ -7,11 +7,11 @@
 #include "app/AboutBindings.h"
 #include "app/MainLayout.h"
 #include "view/Appearance.h"
-#include "view/QtUi.h"
+#include "view/ViewUi.h"
 
 namespace sw::view {
 
-AboutDialog::AboutDialog(QtUi& ui) : WidgetForm(nullptr), ui_(ui) {
+AboutDialog::AboutDialog(ViewUi& ui) : WidgetForm(nullptr), ui_(ui) {
   const layout::Form& form = layout::AboutForm();
   setObjectName(QString::fromStdString(form.name));
   setWindowTitle(QString::fromStdString(form.caption));

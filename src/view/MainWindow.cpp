@@ -10,11 +10,11 @@
 #include "app/MainBindings.h"
 #include "app/MainLayout.h"
 #include "view/Appearance.h"
-#include "view/QtUi.h"
+#include "view/ViewUi.h"
 
 namespace sw::view {
 
-MainWindow::MainWindow(QtUi& ui) : ui_(ui) {
+MainWindow::MainWindow(ViewUi& ui) : ui_(ui) {
   const layout::Form& form = layout::MainForm();
   setObjectName(QString::fromStdString(form.name));
   caption_ = form.caption;

@@ -4,7 +4,7 @@
 
 #include "view_win32/FormTables.h"
 #include "view_win32/SystemIds.h"
-#include "view_win32/Win32Ui.h"
+#include "view_win32/ViewUi.h"
 
 namespace sw::win32view {
 
@@ -75,7 +75,7 @@ LRESULT FormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     case WM_SETCURSOR:
-      if (Win32Ui::Busy()) {
+      if (ViewUi::Busy()) {
         SetCursor(WaitCursor());
         return TRUE;
       }
@@ -94,7 +94,7 @@ LRESULT FormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
       children_.clear();
-      Win32Ui::WindowGone();
+      ViewUi::WindowGone();
       return 0;
     default:
       break;

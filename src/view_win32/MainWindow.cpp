@@ -7,13 +7,13 @@
 
 namespace sw::win32view {
 
-MainWindow::MainWindow(Win32Ui& ui) : ui_(ui), window_(layout::MainForm(), *this) {
+MainWindow::MainWindow(ViewUi& ui) : ui_(ui), window_(layout::MainForm(), *this) {
   ui_.AddWindow(window_);
 }
 
 void MainWindow::SetCaption(const std::string& caption) {
   window_.SetCaption(caption);
-  Win32Ui::ShowProgress(false);
+  ViewUi::ShowProgress(false);
 }
 
 bool MainWindow::Bind(Main& main) {
@@ -23,11 +23,7 @@ bool MainWindow::Bind(Main& main) {
 }
 
 void MainWindow::OnCommand(const std::string& name) {
-  if (main_ == nullptr) return;
-  if (const auto handler = HandlerFor(MainBindings(), name)) {
-    Main& main = *main_;
-    RunHandler(ui_, [&main, handler] { (main.*handler)(); });
-  }
+  if (auto call = BoundCall(MainBindings(), main_, name)) RunHandler(ui_, call);
 }
 
 }  // namespace sw::win32view

@@ -31,6 +31,9 @@ TEST(Bindings, HandlerForFindsTheBoundHandlerOnly) {
   EXPECT_EQ(HandlerFor(AboutBindings(), "cmdWebSite"), &frmAbout::cmdWebSite_Click);
   EXPECT_EQ(HandlerFor(AboutBindings(), "lstRegInfo"), nullptr);
   EXPECT_EQ(HandlerFor(MainBindings(), ""), nullptr);
+  // Without its logic, or for an unbound name, there is nothing to call.
+  EXPECT_FALSE(BoundCall(AboutBindings(), static_cast<frmAbout*>(nullptr), "cmdOK"));
+  EXPECT_FALSE(BoundCall(MainBindings(), static_cast<Main*>(nullptr), "Exit"));
 }
 
 // The one refusal of both views: nothing shown when the table matches; else one error box that

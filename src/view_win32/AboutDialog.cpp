@@ -1,4 +1,4 @@
-#include "view_win32/AboutWindow.h"
+#include "view_win32/AboutDialog.h"
 
 #include "app/AboutBindings.h"
 #include "app/MainLayout.h"
@@ -6,49 +6,45 @@
 
 namespace sw::win32view {
 
-AboutWindow::AboutWindow(Win32Ui& ui) : ui_(ui), window_(layout::AboutForm(), *this) {
+AboutDialog::AboutDialog(ViewUi& ui) : ui_(ui), window_(layout::AboutForm(), *this) {
   ui_.AddWindow(window_);
 }
 
-AboutWindow::~AboutWindow() {
+AboutDialog::~AboutDialog() {
   window_.Destroy();
   if (owner_ != nullptr) DestroyWindow(owner_);
 }
 
-void AboutWindow::Create() {
+void AboutDialog::Create() {
   // A hidden top-level window owns the dialog, so that it gets no taskbar button.
   owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
   window_.Create(owner_);
 }
 
-bool AboutWindow::Bind(frmAbout& about) {
+bool AboutDialog::Bind(frmAbout& about) {
   if (!BindingsHold(ui_, layout::AboutForm(), AboutBindings())) return false;
   about_ = &about;
   return true;
 }
 
-void AboutWindow::SetInfoText(const std::string& text) {
+void AboutDialog::SetInfoText(const std::string& text) {
   if (HWND info = window_.Control(kAboutInfoBox)) {
     SetWindowTextW(info, Widen(text).c_str());
   }
 }
 
-void AboutWindow::Unload() {
+void AboutDialog::Unload() {
   if (window_.Hwnd() == nullptr || !IsWindowVisible(window_.Hwnd())) return;
   window_.Hide();
   if (about_ != nullptr) about_->Unloaded();
-  Win32Ui::WindowGone();
+  ViewUi::WindowGone();
 }
 
-void AboutWindow::OnClose() { Unload(); }
+void AboutDialog::OnClose() { Unload(); }
 
-void AboutWindow::OnCommand(const std::string& name) {
-  if (about_ == nullptr) return;
-  if (const auto handler = HandlerFor(AboutBindings(), name)) {
-    frmAbout& about = *about_;
-    RunHandler(ui_, [&about, handler] { (about.*handler)(); });
-  }
+void AboutDialog::OnCommand(const std::string& name) {
+  if (auto call = BoundCall(AboutBindings(), about_, name)) RunHandler(ui_, call);
 }
 
 }  // namespace sw::win32view
