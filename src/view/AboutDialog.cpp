@@ -4,13 +4,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/AboutBindings.h"
 #include "app/MainLayout.h"
 #include "view/Appearance.h"
-#include "view/QtUi.h"
+#include "view/ViewUi.h"
 
 namespace sw::view {
 
-AboutDialog::AboutDialog(QtUi& ui) : WidgetForm(nullptr), ui_(ui) {
+AboutDialog::AboutDialog(ViewUi& ui) : WidgetForm(nullptr), ui_(ui) {
   const layout::Form& form = layout::AboutForm();
   setObjectName(QString::fromStdString(form.name));
   setWindowTitle(QString::fromStdString(form.caption));
@@ -22,12 +23,9 @@ AboutDialog::AboutDialog(QtUi& ui) : WidgetForm(nullptr), ui_(ui) {
   if (built_.firstFocus != nullptr) built_.firstFocus->setFocus();
 }
 
-void AboutDialog::Bind(frmAbout& about) {
-  const struct {
-    const char* name;
-    void (frmAbout::*handler)();
-  } bindings[] = {{"cmdOK", &frmAbout::cmdOK_Click}, {"cmdWebSite", &frmAbout::cmdWebSite_Click}};
-  for (const auto& b : bindings) {
+bool AboutDialog::Bind(frmAbout& about) {
+  if (!BindingsHold(ui_, layout::AboutForm(), AboutBindings())) return false;
+  for (const AboutBinding& b : AboutBindings()) {
     auto* button = built_.Get<QPushButton>(b.name);
     // A button that silently does nothing is worse than a program that refuses to start.
     if (button == nullptr) qFatal("About dialog bindings: %s: no such button", b.name);
@@ -37,6 +35,7 @@ void AboutDialog::Bind(frmAbout& about) {
   }
   // Every way of closing ends here: OK, Esc, the close box, the end of the program.
   connect(this, &QDialog::finished, this, [&about] { about.Unloaded(); });
+  return true;
 }
 
 void AboutDialog::Show() {
@@ -49,7 +48,7 @@ void AboutDialog::SetCaption(const std::string& caption) {
 }
 
 void AboutDialog::SetInfoText(const std::string& text) {
-  if (auto* info = built_.Get<QPlainTextEdit>("lstRegInfo")) {
+  if (auto* info = built_.Get<QPlainTextEdit>(kAboutInfoBox)) {
     info->setPlainText(QString::fromStdString(text));
   }
 }

@@ -8,7 +8,7 @@
 
 namespace sw::view {
 
-class QtUi;
+class ViewUi;
 
 // The About dialog, built from layout::AboutForm(): a fixed dialog frame with a close box, no
 // parent (so it counts as an open window of the program) and no taskbar entry, modeless. OK, Esc,
@@ -18,10 +18,11 @@ class AboutDialog : public WidgetForm<QDialog, IAboutView> {
   Q_OBJECT
 
  public:
-  explicit AboutDialog(QtUi& ui);
+  explicit AboutDialog(ViewUi& ui);
 
-  // Connects the buttons to the handlers of about and reports each closing to it.
-  void Bind(frmAbout& about);
+  // Connects the buttons to the handlers of about (AboutBindings) and reports each closing to it;
+  // false, after the error box of BindingsHold, when that table and the layout do not match.
+  [[nodiscard]] bool Bind(frmAbout& about);
 
   // IForm (sizes, position and caption from WidgetForm)
   void Show() override;
@@ -37,7 +38,7 @@ class AboutDialog : public WidgetForm<QDialog, IAboutView> {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QtUi& ui_;
+  ViewUi& ui_;
   BuiltForm built_;
 };
 

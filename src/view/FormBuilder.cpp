@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/Geometry.h"
 #include "view/Appearance.h"
-#include "view/Twips.h"
 
 namespace sw::view {
 namespace {
@@ -114,7 +114,9 @@ QWidget* MakeControl(const layout::Control& c, QWidget* parent) {
 BuiltForm BuildForm(const layout::Form& form, QWidget* client) {
   BuiltForm built;
   client->setFont(MakeFont(form.font));
-  client->setFixedSize(ToPixels(form.clientWidth), ToPixels(form.clientHeight));
+  // Pixels at Qt's logical DPI: Qt scales for high-DPI screens by itself.
+  const layout::PixelRect size = layout::ClientRect(form, layout::kBaseDpi);
+  client->setFixedSize(size.width, size.height);
   for (const layout::Control& c : form.controls) {
     QWidget* parent = c.container.empty()
                           ? client
@@ -123,7 +125,8 @@ BuiltForm BuildForm(const layout::Form& form, QWidget* client) {
     w->setObjectName(QString::fromStdString(c.name));
     w->setFont(MakeFont(c.font ? *c.font : form.font));
     w->setFocusPolicy(c.tabStop ? Qt::StrongFocus : Qt::NoFocus);
-    QRect rect = ControlRect(c);
+    const layout::PixelRect r = layout::ControlRect(c, layout::kBaseDpi);
+    QRect rect(r.left, r.top, r.width, r.height);
     if (c.autoSize) {
       const auto* label = qobject_cast<QLabel*>(w);
       if (label != nullptr && !label->pixmap().isNull()) rect.setSize(label->pixmap().size());

@@ -10,11 +10,11 @@
 #include "app/MainBindings.h"
 #include "app/MainLayout.h"
 #include "view/Appearance.h"
-#include "view/QtUi.h"
+#include "view/ViewUi.h"
 
 namespace sw::view {
 
-MainWindow::MainWindow(QtUi& ui) : ui_(ui) {
+MainWindow::MainWindow(ViewUi& ui) : ui_(ui) {
   const layout::Form& form = layout::MainForm();
   setObjectName(QString::fromStdString(form.name));
   caption_ = form.caption;
@@ -47,11 +47,8 @@ MainWindow::MainWindow(QtUi& ui) : ui_(ui) {
   if (built_.firstFocus != nullptr) built_.firstFocus->setFocus();
 }
 
-void MainWindow::Bind(Main& main) {
-  // A button that does nothing when clicked is worse than no program: refuse to start.
-  for (const std::string& mismatch : BindingMismatches(layout::MainForm(), MainBindings())) {
-    qFatal("main window bindings: %s", mismatch.c_str());
-  }
+bool MainWindow::Bind(Main& main) {
+  if (!BindingsHold(ui_, layout::MainForm(), MainBindings())) return false;
   for (const MainBinding& b : MainBindings()) {
     const auto handler = b.handler;
     auto run = [this, &main, handler] { RunHandler(ui_, [&main, handler] { (main.*handler)(); }); };
@@ -63,6 +60,7 @@ void MainWindow::Bind(Main& main) {
       qFatal("main window bindings: %s: no such widget", b.name);
     }
   }
+  return true;
 }
 
 void MainWindow::Show() { ShowInFront(); }

@@ -13,7 +13,7 @@ class Main;
 
 namespace sw::view {
 
-class QtUi;
+class ViewUi;
 
 // The main window, built from layout::MainForm(): fixed size, no minimise or maximise box, the
 // File and Help menus with their shortcuts, the focus on the first Netscape button. Twips are
@@ -22,17 +22,17 @@ class MainWindow : public WidgetForm<QMainWindow> {
   Q_OBJECT
 
  public:
-  explicit MainWindow(QtUi& ui);
+  explicit MainWindow(ViewUi& ui);
 
   // Connects every button and menu item to its handler of main (MainBindings), each run through
-  // RunHandler. A name that matches no widget, or a button left without a handler, ends the
-  // program at once (qFatal) instead of leaving a button that silently does nothing.
-  void Bind(Main& main);
+  // RunHandler; false, after the error box of BindingsHold, when that table and the layout do not
+  // match. A bound name that the builder made no widget for ends the program at once (qFatal).
+  [[nodiscard]] bool Bind(Main& main);
 
   // IForm (sizes, position and caption from WidgetForm)
   void Show() override;
   // Sets the caption. The title follows the next time events are processed, which a busy handler
-  // lets happen at most every QtUi::kProgressIntervalMs: the window system is told at most once a
+  // lets happen at most every ViewUi::kProgressIntervalMs: the window system is told at most once a
   // pass and always ends with the latest caption.
   void SetCaption(const std::string& caption) override;
   // The latest caption set, whether or not the title shows it yet.
@@ -47,7 +47,7 @@ class MainWindow : public WidgetForm<QMainWindow> {
  private:
   void ShowCaption();
 
-  QtUi& ui_;
+  ViewUi& ui_;
   BuiltForm built_;
   std::string caption_;
   bool titlePending_ = false;

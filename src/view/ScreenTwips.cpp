@@ -3,18 +3,20 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "view/Twips.h"
+#include "app/Geometry.h"
 
 namespace sw::view {
 
 double ScreenTwips::Width() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen != nullptr ? ToTwips(screen->geometry().width()) : 0.0;
+  return screen != nullptr ? layout::PixelsToTwips(screen->geometry().width(), layout::kBaseDpi)
+                           : 0.0;
 }
 
 double ScreenTwips::Height() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
-  return screen != nullptr ? ToTwips(screen->geometry().height()) : 0.0;
+  return screen != nullptr ? layout::PixelsToTwips(screen->geometry().height(), layout::kBaseDpi)
+                           : 0.0;
 }
 
 }  // namespace sw::view

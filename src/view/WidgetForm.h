@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "app/Geometry.h"
 #include "platform/Form.h"
-#include "view/Twips.h"
 
 namespace sw::view {
 
@@ -15,12 +15,16 @@ class WidgetForm : public Widget, public Form {
  public:
   using Widget::Widget;
 
+  // Twips at Qt's logical DPI: Qt scales for high-DPI screens by itself.
   double OuterWidth() const override { return ToTwips(this->frameGeometry().width()); }
   double OuterHeight() const override { return ToTwips(this->frameGeometry().height()); }
   void Move(double left, double top) override { this->move(ToPixels(left), ToPixels(top)); }
   std::string Caption() const override { return this->windowTitle().toStdString(); }
 
  protected:
+  static double ToTwips(int pixels) { return layout::PixelsToTwips(pixels, layout::kBaseDpi); }
+  static int ToPixels(double twips) { return layout::TwipsToPixels(twips, layout::kBaseDpi); }
+
   // Shows the window in front, as the active window.
   void ShowInFront() {
     this->show();

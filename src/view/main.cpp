@@ -24,10 +24,10 @@
 #include "view/AboutDialog.h"
 #include "view/Appearance.h"
 #include "view/MainWindow.h"
-#include "view/QtSaveDialog.h"
 #include "view/QtShell.h"
-#include "view/QtUi.h"
+#include "view/SaveDialog.h"
 #include "view/ScreenTwips.h"
+#include "view/ViewUi.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ class Application : public QApplication {
 // runs after it. While a handler works, the end waits until it waits or returns.
 class SignalEnd {
  public:
-  SignalEnd(Application& app, sw::view::QtUi& ui, QTemporaryDir& settings,
+  SignalEnd(Application& app, sw::view::ViewUi& ui, QTemporaryDir& settings,
             std::optional<QTemporaryDir>& runtime)
       : app_(app), ui_(ui), settings_(settings), runtime_(runtime) {}
 
@@ -111,7 +111,7 @@ class SignalEnd {
   }
 
   Application& app_;
-  sw::view::QtUi& ui_;
+  sw::view::ViewUi& ui_;
   QTemporaryDir& settings_;
   std::optional<QTemporaryDir>& runtime_;
   QSocketNotifier* notifier_ = nullptr;
@@ -150,7 +150,7 @@ int main(int argc, char* argv[]) {
   sw::view::InitAppearance();
   QApplication::setWindowIcon(sw::view::ProgramIcon());
 
-  sw::view::QtUi ui;
+  sw::view::ViewUi ui;
   SignalEnd signalEnd(app, ui, settingsDir, runtimeDir);
   if (catching) signalEnd.Arm();
 
@@ -160,18 +160,16 @@ int main(int argc, char* argv[]) {
   sw::WineRegistry registry(
       {}, std::nullopt,
       {[&ui](bool busy) { ui.SetBusyCursor(busy); }, [&ui] { ui.ShowProgress(false); }});
-  sw::view::QtSaveDialog cdlg(&sw::wine::ResolveDosPath);
-  sw::view::QtSaveDialog cdlg2(&sw::wine::ResolveDosPath);
+  sw::view::SaveDialog cdlg(&sw::wine::ResolveDosPath);
+  sw::view::SaveDialog cdlg2(&sw::wine::ResolveDosPath);
   sw::view::QtShell shell;
   sw::view::ScreenTwips screen;
 
   sw::view::AboutDialog aboutView(ui);
   sw::frmAbout about(aboutView, screen, shell);
-  aboutView.Bind(about);
-
   sw::view::MainWindow window(ui);
   sw::Main main(sw::MainServices{ui, fs, find, registry, window, screen, cdlg, cdlg2, &about});
-  window.Bind(main);
+  if (!aboutView.Bind(about) || !window.Bind(main)) return 1;
 
   sw::view::RunHandler(ui, [&main] { main.Form_Load(); });
   if (ui.HasEnded()) return ui.ExitCode();

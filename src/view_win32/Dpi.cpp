@@ -1,7 +1,5 @@
 #include "view_win32/Dpi.h"
 
-#include "view_win32/Geometry.h"
-
 namespace sw::win32view {
 namespace {
 

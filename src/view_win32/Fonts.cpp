@@ -1,12 +1,13 @@
 #include "view_win32/Fonts.h"
 
-#include "view_win32/Geometry.h"
+#include "app/Geometry.h"
+#include "view_win32/FormTables.h"
 
 namespace sw::win32view {
 
 LOGFONTW LogFontAt(const layout::Font& font, int dpi) {
   LOGFONTW lf{};
-  lf.lfHeight = FontHeight(font.points, dpi);
+  lf.lfHeight = layout::FontHeight(font.points, dpi);
   lf.lfWeight = font.weight;
   lf.lfItalic = font.italic ? TRUE : FALSE;
   lf.lfUnderline = font.underline ? TRUE : FALSE;
@@ -18,7 +19,7 @@ LOGFONTW LogFontAt(const layout::Font& font, int dpi) {
   return lf;
 }
 
-int CaptionMargin(int dpi) { return ScalePixels(4, dpi); }
+int CaptionMargin(int dpi) { return layout::ScalePixels(4, dpi); }
 
 int LineWidth(HDC dc, const std::wstring& text) {
   RECT r{0, 0, 0, 0};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/MainLayout.h"
+#include "view_win32/FormResources.h"
 
 namespace sw::win32view {
 
@@ -24,6 +25,9 @@ class FormEvents {
 // BUTTON group boxes for frames, push buttons, STATIC labels and owner-drawn pictures, an EDIT
 // for text boxes; lines are painted. Places and fonts follow the window's DPI and are redone when
 // it changes (per-monitor DPI).
+// Its parts, by concern: FormWindow.cpp makes the window and its controls, FormLayout.cpp places
+// them at the DPI, FormResources its fonts, brushes and icons, FormKeys.cpp the keyboard,
+// FormPaint.cpp the painting, FormMessages.cpp the window procedure.
 class FormWindow {
  public:
   FormWindow(const layout::Form& form, FormEvents& events);
@@ -70,8 +74,6 @@ class FormWindow {
   void ApplyLayout(int dpi);
   // The button's caption in `font` at the window's DPI, on more lines where one does not fit.
   void FitCaption(HWND button, const layout::Control& c, HFONT font, int width);
-  void FreeFonts();
-  HFONT FontFor(const layout::Font& font);
   const Child* ChildByHwnd(HWND hwnd) const;
   const Child* ChildById(int id) const;
   LRESULT ControlColour(HDC dc, HWND control, bool edit);
@@ -84,10 +86,7 @@ class FormWindow {
   FormEvents& events_;
   HWND hwnd_ = nullptr;
   HACCEL accel_ = nullptr;
-  HFONT formFont_ = nullptr;
-  HICON bigIcon_ = nullptr, smallIcon_ = nullptr, pictureIcon_ = nullptr;
-  std::vector<std::pair<layout::Font, HFONT>> fonts_;
-  std::vector<HBRUSH> brushes_;
+  FormResources resources_;
   std::vector<Child> children_;
   HWND lastFocus_ = nullptr;
   int dpi_ = 96;

@@ -2,7 +2,7 @@
 
 #include "platform/Form.h"
 #include "view_win32/FormWindow.h"
-#include "view_win32/Win32Ui.h"
+#include "view_win32/ViewUi.h"
 
 namespace sw {
 class Main;
@@ -15,12 +15,12 @@ namespace sw::win32view {
 // is left.
 class MainWindow : public IForm, private FormEvents {
  public:
-  explicit MainWindow(Win32Ui& ui);
+  explicit MainWindow(ViewUi& ui);
 
   void Create() { window_.Create(nullptr); }
-  // Connects the buttons and menu items to Main by the one table of bindings; false (after saying
-  // so in a message box) when that table and the layout do not match.
-  bool Bind(Main& main);
+  // Connects the buttons and menu items to Main by the one table of bindings; false, after the
+  // error box of BindingsHold, when that table and the layout do not match.
+  [[nodiscard]] bool Bind(Main& main);
   FormWindow& Window() { return window_; }
 
   double OuterWidth() const override { return window_.OuterWidthTwips(); }
@@ -35,7 +35,7 @@ class MainWindow : public IForm, private FormEvents {
   void OnCommand(const std::string& name) override;
   void OnClose() override { window_.Destroy(); }
 
-  Win32Ui& ui_;
+  ViewUi& ui_;
   FormWindow window_;
   Main* main_ = nullptr;
 };

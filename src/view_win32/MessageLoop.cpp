@@ -4,7 +4,7 @@
 
 namespace sw::win32view {
 
-int RunMessageLoop(Win32Ui& ui, FormWindow& main, FormWindow& about) {
+int RunMessageLoop(ViewUi& ui, FormWindow& main, FormWindow& about) {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (main.PreTranslate(msg) || about.PreTranslate(msg)) continue;

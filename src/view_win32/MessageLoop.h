@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view_win32/Win32Ui.h"
+#include "view_win32/ViewUi.h"
 
 namespace sw::win32view {
 
@@ -8,6 +8,6 @@ class FormWindow;
 
 // The program's message loop: each window's dialog keys and accelerators first. Returns the exit
 // code once the program ends.
-int RunMessageLoop(Win32Ui& ui, FormWindow& main, FormWindow& about);
+int RunMessageLoop(ViewUi& ui, FormWindow& main, FormWindow& about);
 
 }  // namespace sw::win32view

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "view_win32/DialogErrors.h"
-#include "view_win32/Geometry.h"
+#include "view_win32/FormTables.h"
 
 namespace sw::win32view {
 namespace {

@@ -2,17 +2,17 @@
 
 #include <windows.h>
 
+#include "app/Geometry.h"
 #include "view_win32/Dpi.h"
-#include "view_win32/Geometry.h"
 
 namespace sw::win32view {
 
 double ScreenTwips::Width() const {
-  return PixelsToTwips(GetSystemMetrics(SM_CXSCREEN), ScreenDpi());
+  return layout::PixelsToTwips(GetSystemMetrics(SM_CXSCREEN), ScreenDpi());
 }
 
 double ScreenTwips::Height() const {
-  return PixelsToTwips(GetSystemMetrics(SM_CYSCREEN), ScreenDpi());
+  return layout::PixelsToTwips(GetSystemMetrics(SM_CYSCREEN), ScreenDpi());
 }
 
 }  // namespace sw::win32view

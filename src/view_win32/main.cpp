@@ -8,12 +8,12 @@
 #include "platform/win32/Win32FindApi.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Shell.h"
-#include "view_win32/AboutWindow.h"
+#include "view_win32/AboutDialog.h"
 #include "view_win32/MainWindow.h"
 #include "view_win32/MessageLoop.h"
 #include "view_win32/SaveDialog.h"
 #include "view_win32/ScreenTwips.h"
-#include "view_win32/Win32Ui.h"
+#include "view_win32/ViewUi.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   namespace wv = sw::win32view;
@@ -21,13 +21,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   sw::Win32FindApi find;
   sw::Win32Registry registry;
   sw::Win32Shell shell;
-  wv::Win32Ui ui;
+  wv::ViewUi ui;
   wv::SaveDialog cdlg([&ui] { return ui.OwnerWindow(); });
   wv::SaveDialog cdlg2([&ui] { return ui.OwnerWindow(); });
   wv::ScreenTwips screen;
 
   wv::MainWindow window(ui);
-  wv::AboutWindow aboutView(ui);
+  wv::AboutDialog aboutView(ui);
   window.Create();
   aboutView.Create();
   if (window.Window().Hwnd() == nullptr || aboutView.Window().Hwnd() == nullptr) {
@@ -37,9 +37,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
 
   sw::frmAbout about(aboutView, screen, shell);
-  aboutView.Bind(about);
   sw::Main main(sw::MainServices{ui, fs, find, registry, window, screen, cdlg, cdlg2, &about});
-  if (!window.Bind(main)) return 1;
+  if (!aboutView.Bind(about) || !window.Bind(main)) return 1;
 
   wv::RunHandler(ui, [&main] { main.Form_Load(); });
   if (ui.HasEnded()) return ui.ExitCode();

@@ -82,7 +82,7 @@ class TestCaption : public QObject {
     }
     // One caption per directory, one clock reading each: a pass (and so at most one title) per
     // interval, besides the passes the busy cursor forces at the start and at the end.
-    const int bound = dirs / static_cast<int>(sw::view::QtUi::kProgressIntervalMs) + 4;
+    const int bound = dirs / static_cast<int>(sw::view::ViewUi::kProgressIntervalMs) + 4;
     QVERIFY2(titles.size() <= bound, qPrintable(QString::number(titles.size())));
   }
 };

@@ -21,7 +21,7 @@ namespace {
 // -1 when the program did not end, -2 when the loop ended before the action ran. (Once ended, a
 // loop refuses to run until the application's exec() starts again, so the program's end is
 // tested through exec() itself.)
-int ExitCodeOf(const sw::view::QtUi& ui, const std::function<void()>& action) {
+int ExitCodeOf(const sw::view::ViewUi& ui, const std::function<void()>& action) {
   bool ran = false;
   QTimer::singleShot(0, [&] {
     ran = true;

@@ -14,7 +14,7 @@
 
 #include "view/Appearance.h"
 #include "view/MainWindow.h"
-#include "view/QtUi.h"
+#include "view/ViewUi.h"
 #include "view/helpers/ViewFixture.h"
 
 using sw::view::MainWindow;
@@ -303,7 +303,7 @@ class TestMainWindow : public QObject {
   }
 
  private:
-  sw::view::QtUi ui_;
+  sw::view::ViewUi ui_;
   std::unique_ptr<MainWindow> window_;
 };
 

@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "view/QtShell.h"
-#include "view/QtUi.h"
+#include "view/ViewUi.h"
 #include "view/helpers/ModalScript.h"
 #include "view/helpers/ViewFixture.h"
 
@@ -56,7 +56,7 @@ class TestQtUi : public QObject {
     QFETCH(int, answer);
     // Two blanks after a sentence, a line break and markup-like text all come through as given.
     const std::string text = "Successful!  <b>2</b> profile(s)\nC:\\x & y";
-    sw::view::QtUi ui;
+    sw::view::ViewUi ui;
     ModalScript script;
     script.Box(QMessageBox::StandardButton(press));
     const int got = hasCaption ? ui.ShowMessage(text, style, std::string("Caption!"))

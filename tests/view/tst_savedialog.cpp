@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "platform/RunTimeError.h"
-#include "view/QtSaveDialog.h"
+#include "view/SaveDialog.h"
 #include "view/helpers/ModalScript.h"
 #include "view/helpers/ViewFixture.h"
 
@@ -103,7 +103,7 @@ class TestSaveDialog : public QObject {
   }
 
   void saveReturnsThePathAndItsNamePart() {
-    sw::view::QtSaveDialog dialog([this](const std::string&) { return Path("other"); });
+    sw::view::SaveDialog dialog([this](const std::string&) { return Path("other"); });
     dialog.SetFileName("pick here");
     ModalScript script;
     script.File([](QFileDialog& d) { swtest::PressSave(d); });
@@ -120,7 +120,7 @@ class TestSaveDialog : public QObject {
   }
   void cancelRaisesOnlyWhenAskedTo() {
     QFETCH(bool, cancelError);
-    sw::view::QtSaveDialog dialog([this](const std::string&) { return Path("other"); });
+    sw::view::SaveDialog dialog([this](const std::string&) { return Path("other"); });
     dialog.SetFileName("name");
     dialog.SetCancelError(cancelError);
     ModalScript script;
@@ -144,7 +144,7 @@ class TestSaveDialog : public QObject {
   }
   void startFolderFallsBackToHome() {
     QFETCH(QString, resolved);
-    sw::view::QtSaveDialog dialog(
+    sw::view::SaveDialog dialog(
         [&](const std::string&) { return QFile::encodeName(resolved).toStdString(); });
     dialog.SetInitDir("c:\\");
     QCOMPARE(QString::fromStdString(dialog.StartDir()), QDir::homePath());

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Geometry.h"
 #include "app/MainLayout.h"
 #include "view_win32/Fonts.h"
-#include "view_win32/Geometry.h"
+#include "view_win32/FormTables.h"
 
 namespace sw::win32view {
 namespace {
@@ -34,18 +35,19 @@ TEST(Win32Captions, TheMarginClearsTheEdgeAndAnyPictureOverTheButton) {
       if (button.kind != layout::Kind::Button) continue;
       for (int dpi : {96, 120, 144, 192}) {
         SCOPED_TRACE(button.name + " at " + std::to_string(dpi) + " DPI");
-        const PixelRect b = ControlRect(*form, button, dpi);
+        const layout::PixelRect b = layout::ControlRect(*form, button, dpi);
         int covered = 0;
         for (const layout::Control& c : form->controls) {
           if (c.kind != layout::Kind::Image && c.kind != layout::Kind::PictureBox) continue;
-          const PixelRect p = ControlRect(*form, c, dpi);
+          const layout::PixelRect p = layout::ControlRect(*form, c, dpi);
           if (p.top >= b.top + b.height || b.top >= p.top + p.height) continue;
           if (p.left <= b.left) covered = std::max(covered, p.left + p.width - b.left);
           if (p.left + p.width >= b.left + b.width) {
             covered = std::max(covered, b.left + b.width - p.left);
           }
         }
-        EXPECT_GE(CaptionMargin(dpi), covered + ScalePixels(2, dpi)) << covered << " px covered";
+        EXPECT_GE(CaptionMargin(dpi), covered + layout::ScalePixels(2, dpi))
+            << covered << " px covered";
       }
     }
   }
@@ -61,7 +63,7 @@ TEST(Win32Captions, EveryButtonCaptionFitsWithAMarginAtEachDpi) {
         const LOGFONTW lf = LogFontAt(c.font ? *c.font : form->font, dpi);
         HFONT font = CreateFontIndirectW(&lf);
         HGDIOBJ old = SelectObject(dc, font);
-        const PixelRect button = ControlRect(*form, c, dpi);
+        const layout::PixelRect button = layout::ControlRect(*form, c, dpi);
         const std::wstring caption = Widen(c.caption);
         const std::wstring shown = ButtonText(dc, caption, button.width, dpi);
         const std::vector<std::wstring> lines = Lines(shown);
@@ -76,8 +78,9 @@ TEST(Win32Captions, EveryButtonCaptionFitsWithAMarginAtEachDpi) {
         TEXTMETRICW metrics{};
         GetTextMetricsW(dc, &metrics);
         // Above and below, the lines stay clear of the button's 3D edge.
-        EXPECT_LE(static_cast<int>(lines.size()) * metrics.tmHeight + 2 * ScalePixels(2, dpi),
-                  button.height);
+        EXPECT_LE(
+            static_cast<int>(lines.size()) * metrics.tmHeight + 2 * layout::ScalePixels(2, dpi),
+            button.height);
         if (dpi == 96) {
           EXPECT_EQ(shown, caption);
         }

@@ -1,94 +1,17 @@
-// The native view's reading of the layout tables: pixels at the usual DPIs, the order its child
-// windows are made in (their tab order), menus and accelerators.
+// The native view's reading of the layout tables: the order its child windows are made in (their
+// tab order), menus and accelerators. Their pixels are app/Geometry's (tests/logic/app).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/Geometry.h"
 #include "app/MainLayout.h"
-#include "view_win32/Geometry.h"
+#include "view_win32/FormTables.h"
 
 namespace sw::win32view {
 namespace {
-
-struct PixelCase {
-  const char* form;
-  const char* control;
-  int dpi;
-  PixelRect expected;
-};
-
-const layout::Form& FormNamed(const std::string& name) {
-  return name == "Main" ? layout::MainForm() : layout::AboutForm();
-}
-
-// Worked by hand from the tables: twips * dpi / 1440, to the nearest pixel, a frame's corner
-// added for the controls in it.
-const PixelCase kPixelCases[] = {
-    {"Main", "cmdKillNS", 96, {40, 16, 209, 33}},
-    {"Main", "cmdKillNS", 120, {50, 20, 261, 41}},
-    {"Main", "cmdKillNS", 144, {60, 24, 314, 49}},
-    {"Main", "cmdKillNS", 192, {80, 32, 418, 66}},
-    {"Main", "cmdKillIEAll", 96, {296, 136, 209, 33}},
-    {"Main", "cmdKillIEAll", 192, {592, 272, 418, 66}},
-    {"Main", "imgNS_2", 144, {12, 144, 49, 49}},
-    {"Main", "Frame1", 120, {320, 0, 321, 221}},
-    {"Main", "Label1", 96, {0, 176, 521, 24}},
-    {"Main", "Label1", 120, {0, 220, 651, 30}},
-    {"Main", "Label1", 144, {0, 264, 781, 36}},
-    {"Main", "Label1", 192, {0, 352, 1042, 48}},
-    {"frmAbout", "lstRegInfo", 96, {8, 168, 377, 89}},
-    {"frmAbout", "cmdOK", 192, {592, 544, 168, 46}},
-    // Lines: a band of the line's width, which grows with the DPI.
-    {"frmAbout", "Line1_0", 96, {7, 264, 371, 2}},
-    {"frmAbout", "Line1_0", 192, {14, 528, 743, 4}},
-    {"frmAbout", "Line1_1", 144, {12, 396, 559, 2}},
-};
-
-TEST(Win32Layout, ControlsInPixelsAtEachDpi) {
-  for (const PixelCase& c : kPixelCases) {
-    SCOPED_TRACE(std::string(c.form) + "." + c.control + " at " + std::to_string(c.dpi));
-    const layout::Form& form = FormNamed(c.form);
-    const layout::Control* control = layout::FindControl(form, c.control);
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(ControlRect(form, *control, c.dpi), c.expected);
-  }
-}
-
-TEST(Win32Layout, ClientAreaAndFontsAtEachDpi) {
-  struct Case {
-    int dpi;
-    int mainWidth, mainHeight, aboutWidth, aboutHeight, bold78, bold138;
-  };
-  const Case cases[] = {
-      {96, 513, 192, 394, 299, -10, -18},
-      {120, 641, 240, 492, 374, -13, -23},
-      {144, 769, 288, 590, 449, -16, -28},
-      {192, 1026, 384, 787, 598, -21, -37},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.dpi);
-    const PixelRect main = ClientRect(layout::MainForm(), c.dpi);
-    const PixelRect about = ClientRect(layout::AboutForm(), c.dpi);
-    EXPECT_EQ(main.width, c.mainWidth);
-    EXPECT_EQ(main.height, c.mainHeight);
-    EXPECT_EQ(about.width, c.aboutWidth);
-    EXPECT_EQ(about.height, c.aboutHeight);
-    EXPECT_EQ(FontHeight(7.8, c.dpi), c.bold78);
-    EXPECT_EQ(FontHeight(13.8, c.dpi), c.bold138);
-  }
-}
-
-TEST(Win32Layout, TwipsRoundTripThroughPixels) {
-  // CenterForm reads sizes in twips and moves in twips: a position survives the round trip.
-  for (int dpi : {96, 120, 144, 192}) {
-    for (int pixels : {0, 1, 7, 513, 1919}) {
-      EXPECT_EQ(TwipsToPixels(PixelsToTwips(pixels, dpi), dpi), pixels) << dpi << " " << pixels;
-    }
-  }
-  EXPECT_EQ(TwipsToPixels(-7.5, 96), -1);  // a window larger than the screen starts left of it
-}
 
 TEST(Win32Layout, TabWalksTheFocusOrderRound) {
   const std::vector<std::string> mainOrder = {
@@ -113,7 +36,7 @@ TEST(Win32Layout, TabWalksTheFocusOrderRound) {
   EXPECT_EQ(NextInFocusOrder(layout::MainForm(), "Label1", true), "cmdKillNS");
 }
 
-bool Overlap(const PixelRect& a, const PixelRect& b) {
+bool Overlap(const layout::PixelRect& a, const layout::PixelRect& b) {
   return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
          b.top < a.top + a.height;
 }
@@ -132,7 +55,9 @@ TEST(Win32Layout, LaterControlsLieAboveEarlierOnesWhereTheyOverlap) {
         const layout::Control& earlier = form->controls[i];
         const layout::Control& later = form->controls[j];
         if (earlier.kind == layout::Kind::Line || later.kind == layout::Kind::Line) continue;
-        if (!Overlap(ControlRect(*form, earlier, 96), ControlRect(*form, later, 96))) continue;
+        if (!Overlap(layout::ControlRect(*form, earlier, 96),
+                     layout::ControlRect(*form, later, 96)))
+          continue;
         ++overlaps;
         EXPECT_LT(made(&later), made(&earlier)) << later.name << " over " << earlier.name;
       }

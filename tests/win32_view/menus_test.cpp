@@ -8,7 +8,7 @@
 
 #include "app/MainLayout.h"
 #include "view_win32/DialogErrors.h"
-#include "view_win32/Geometry.h"
+#include "view_win32/FormTables.h"
 #include "view_win32/Menus.h"
 
 namespace sw::win32view {

@@ -32,8 +32,7 @@ ViewFixture::ViewFixture(bool realFiles)
            .cdlg = &cdlg,
            .cdlg2 = &cdlg2,
            .about = &about}) {
-  aboutView.Bind(about);
-  window.Bind(main);
+  if (!aboutView.Bind(about) || !window.Bind(main)) qFatal("the view's bindings do not match");
 }
 
 bool ViewFixture::Start() {

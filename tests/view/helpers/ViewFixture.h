@@ -9,9 +9,9 @@
 #include "support/Rig.h"
 #include "view/AboutDialog.h"
 #include "view/MainWindow.h"
-#include "view/QtSaveDialog.h"
-#include "view/QtUi.h"
+#include "view/SaveDialog.h"
 #include "view/ScreenTwips.h"
+#include "view/ViewUi.h"
 #include "view/helpers/FakeFiles.h"
 
 namespace swtest {
@@ -30,14 +30,14 @@ struct ViewFixture {
   bool Start();
 
   std::map<std::string, std::string> dosDirs;  // "c:\\" -> a folder of this machine
-  sw::view::QtUi ui;
+  sw::view::ViewUi ui;
   FakeFileSystem fs;
   EmptyFindApi find;
   sw::test::FakeRegistry registry;
   sw::test::FakeShell shell;
   sw::view::ScreenTwips screen;
-  sw::view::QtSaveDialog cdlg;
-  sw::view::QtSaveDialog cdlg2;
+  sw::view::SaveDialog cdlg;
+  sw::view::SaveDialog cdlg2;
   sw::view::AboutDialog aboutView;
   sw::frmAbout about;
   sw::view::MainWindow window;

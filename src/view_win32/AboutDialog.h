@@ -2,20 +2,22 @@
 
 #include "app/frmAbout.h"
 #include "view_win32/FormWindow.h"
-#include "view_win32/Win32Ui.h"
+#include "view_win32/ViewUi.h"
 
 namespace sw::win32view {
 
 // The About dialog: modeless, one instance, without a taskbar button (it is owned by a hidden
 // window of the program, not by the main window, which may close before it). Unloading hides it;
 // the next load centres it and fills its text again.
-class AboutWindow : public IAboutView, private FormEvents {
+class AboutDialog : public IAboutView, private FormEvents {
  public:
-  explicit AboutWindow(Win32Ui& ui);
-  ~AboutWindow() override;
+  explicit AboutDialog(ViewUi& ui);
+  ~AboutDialog() override;
 
   void Create();
-  void Bind(frmAbout& about) { about_ = &about; }
+  // Connects the buttons to about by the one table of bindings; false, after the error box of
+  // BindingsHold, when that table and the layout do not match.
+  [[nodiscard]] bool Bind(frmAbout& about);
   FormWindow& Window() { return window_; }
 
   double OuterWidth() const override { return window_.OuterWidthTwips(); }
@@ -31,7 +33,7 @@ class AboutWindow : public IAboutView, private FormEvents {
   void OnCommand(const std::string& name) override;
   void OnClose() override;
 
-  Win32Ui& ui_;
+  ViewUi& ui_;
   FormWindow window_;
   HWND owner_ = nullptr;
   frmAbout* about_ = nullptr;

@@ -1,4 +1,4 @@
-#include "view/QtUi.h"
+#include "view/ViewUi.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -10,15 +10,15 @@
 
 namespace sw::view {
 
-QtUi::QtUi()
+ViewUi::ViewUi()
     : clock_([] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
       }) {}
 
-int QtUi::ShowMessage(const std::string& text, int style,
-                      const std::optional<std::string>& caption) {
+int ViewUi::ShowMessage(const std::string& text, int style,
+                        const std::optional<std::string>& caption) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(QString::fromStdString(caption.value_or(kAppTitle)));
   box.setTextFormat(Qt::PlainText);
@@ -53,7 +53,7 @@ int QtUi::ShowMessage(const std::string& text, int style,
   return answer == QMessageBox::Yes ? mb::kYes : mb::kNo;
 }
 
-void QtUi::SetBusyCursor(bool busy) {
+void ViewUi::SetBusyCursor(bool busy) {
   if (busy == busy_) return;
   busy_ = busy;
   if (busy) {
@@ -64,7 +64,7 @@ void QtUi::SetBusyCursor(bool busy) {
   ShowProgress(true);
 }
 
-void QtUi::EndProgram(int exitCode) {
+void ViewUi::EndProgram(int exitCode) {
   ended_ = true;
   exitCode_ = exitCode;
   // Closing the last window would otherwise post a quit with the code 0.
@@ -77,12 +77,12 @@ void QtUi::EndProgram(int exitCode) {
   QCoreApplication::exit(exitCode);
 }
 
-void RunHandler(QtUi& ui, const std::function<void()>& handler) {
+void RunHandler(ViewUi& ui, const std::function<void()>& handler) {
   if (ui.HasEnded()) return;
   RunGuarded(ui, handler);
 }
 
-void QtUi::ShowProgress(bool force) {
+void ViewUi::ShowProgress(bool force) {
   const std::int64_t now = clock_();
   if (!force && lastProgress_ && now - *lastProgress_ < kProgressIntervalMs) return;
   lastProgress_ = now;

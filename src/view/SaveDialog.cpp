@@ -1,4 +1,4 @@
-#include "view/QtSaveDialog.h"
+#include "view/SaveDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,9 +43,9 @@ class PromptFileDialog : public QFileDialog {
 
 }  // namespace
 
-QtSaveDialog::QtSaveDialog(DirResolver resolveDir) : resolveDir_(std::move(resolveDir)) {}
+SaveDialog::SaveDialog(DirResolver resolveDir) : resolveDir_(std::move(resolveDir)) {}
 
-std::string QtSaveDialog::StartDir() const {
+std::string SaveDialog::StartDir() const {
   const std::string dir = resolveDir_ ? resolveDir_(InitDir()) : std::string();
   if (!dir.empty() && QFileInfo(QFile::decodeName(QByteArray::fromStdString(dir))).isDir()) {
     return dir;
@@ -53,7 +53,7 @@ std::string QtSaveDialog::StartDir() const {
   return QFile::encodeName(QDir::homePath()).toStdString();
 }
 
-void QtSaveDialog::ShowSave() {
+void SaveDialog::ShowSave() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     throw RunTimeError(kDialogFailure, kSource, "The Save dialog could not be shown.");
   }

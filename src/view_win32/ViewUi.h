@@ -12,10 +12,10 @@ namespace sw::win32view {
 class FormWindow;
 
 // Message boxes, the busy cursor and the end of the program, for the program's windows.
-class Win32Ui : public IUi {
+class ViewUi : public IUi {
  public:
-  Win32Ui();
-  ~Win32Ui() override;
+  ViewUi();
+  ~ViewUi() override;
 
   // The windows that keep the program running while one of them is open; the first one that
   // exists owns the message boxes when none of them is active.
@@ -46,6 +46,6 @@ class Win32Ui : public IUi {
 };
 
 // Runs a handler unless the program has ended; an uncaught run-time error is shown and ends it.
-void RunHandler(Win32Ui& ui, const std::function<void()>& handler);
+void RunHandler(ViewUi& ui, const std::function<void()>& handler);
 
 }  // namespace sw::win32view

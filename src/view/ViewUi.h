@@ -10,12 +10,12 @@ namespace sw::view {
 
 // The user-interface services over Qt: real modal message boxes, the application-wide busy
 // cursor, and the end of the program.
-class QtUi : public IUi {
+class ViewUi : public IUi {
  public:
   // Milliseconds of a monotonic clock.
   using Clock = std::function<std::int64_t()>;
 
-  QtUi();
+  ViewUi();
 
   // Style 0: no icon, OK; 16: critical icon, OK; 48: warning icon, OK; 36: question icon, Yes and
   // No (6 / 7; Esc and the close box answer No). Plain text, shown exactly.
@@ -50,6 +50,6 @@ class QtUi : public IUi {
 
 // Runs a handler for a click or a menu item: through RunGuarded, and not at all once the program
 // has ended.
-void RunHandler(QtUi& ui, const std::function<void()>& handler);
+void RunHandler(ViewUi& ui, const std::function<void()>& handler);
 
 }  // namespace sw::view

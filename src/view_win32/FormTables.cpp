@@ -1,19 +1,15 @@
-#include "view_win32/Geometry.h"
+#include "view_win32/FormTables.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 namespace sw::win32view {
 namespace {
 
-constexpr double kTwipsPerInch = 1440.0;
 constexpr int kFirstControlId = 100;
 constexpr int kFirstMenuId = 1000;
-
-int Round(double value) { return static_cast<int>(std::lround(value)); }
 
 std::string Upper(std::string_view text) {
   std::string out(text);
@@ -44,37 +40,6 @@ int NamedKey(const std::string& name) {
 }
 
 }  // namespace
-
-int TwipsToPixels(double twips, int dpi) { return Round(twips * dpi / kTwipsPerInch); }
-
-double PixelsToTwips(int pixels, int dpi) { return pixels * kTwipsPerInch / dpi; }
-
-int ScalePixels(int pixels96, int dpi) { return std::max(1, Round(pixels96 * dpi / 96.0)); }
-
-int FontHeight(double points, int dpi) { return -Round(points * dpi / 72.0); }
-
-PixelRect ControlRect(const layout::Form& form, const layout::Control& c, int dpi) {
-  int originX = 0, originY = 0;
-  if (!c.container.empty()) {
-    if (const layout::Control* frame = layout::FindControl(form, c.container)) {
-      originX = TwipsToPixels(frame->left, dpi);
-      originY = TwipsToPixels(frame->top, dpi);
-    }
-  }
-  if (c.kind == layout::Kind::Line) {
-    const int x1 = TwipsToPixels(c.left, dpi), y1 = TwipsToPixels(c.top, dpi);
-    const int x2 = TwipsToPixels(c.x2, dpi), y2 = TwipsToPixels(c.y2, dpi);
-    const int thick = ScalePixels(c.lineWidth, dpi);
-    if (y1 == y2) return {originX + std::min(x1, x2), originY + y1, std::abs(x2 - x1), thick};
-    return {originX + x1, originY + std::min(y1, y2), thick, std::abs(y2 - y1)};
-  }
-  return {originX + TwipsToPixels(c.left, dpi), originY + TwipsToPixels(c.top, dpi),
-          TwipsToPixels(c.width, dpi), TwipsToPixels(c.height, dpi)};
-}
-
-PixelRect ClientRect(const layout::Form& form, int dpi) {
-  return {0, 0, TwipsToPixels(form.clientWidth, dpi), TwipsToPixels(form.clientHeight, dpi)};
-}
 
 std::vector<const layout::Control*> CreationOrder(const layout::Form& form) {
   std::vector<const layout::Control*> order;

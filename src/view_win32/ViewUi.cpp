@@ -1,35 +1,32 @@
-#include "view_win32/Win32Ui.h"
+#include "view_win32/ViewUi.h"
 
 #include <algorithm>
 
 #include "app/TopLevel.h"
 #include "platform/RunTimeError.h"
+#include "view_win32/FormTables.h"
 #include "view_win32/FormWindow.h"
-#include "view_win32/Geometry.h"
+#include "view_win32/SystemIds.h"
 
 namespace sw::win32view {
 namespace {
 
-Win32Ui* gUi = nullptr;
+ViewUi* gUi = nullptr;
 bool gBusy = false;
-
-HCURSOR Cursor(int id) { return LoadCursorW(nullptr, MAKEINTRESOURCEW(id)); }
-constexpr int kArrow = 32512;
-constexpr int kWait = 32514;
 
 }  // namespace
 
-Win32Ui::Win32Ui() { gUi = this; }
+ViewUi::ViewUi() { gUi = this; }
 
-Win32Ui::~Win32Ui() {
+ViewUi::~ViewUi() {
   if (gUi == this) gUi = nullptr;
 }
 
-void Win32Ui::AddWindow(FormWindow& window) { windows_.push_back(&window); }
+void ViewUi::AddWindow(FormWindow& window) { windows_.push_back(&window); }
 
-bool Win32Ui::Busy() { return gBusy; }
+bool ViewUi::Busy() { return gBusy; }
 
-HWND Win32Ui::OwnerWindow() const {
+HWND ViewUi::OwnerWindow() const {
   HWND active = GetActiveWindow();
   for (FormWindow* w : windows_) {
     if (w->Hwnd() != nullptr && w->Hwnd() == active) return active;
@@ -40,40 +37,40 @@ HWND Win32Ui::OwnerWindow() const {
   return nullptr;
 }
 
-int Win32Ui::ShowMessage(const std::string& text, int style,
-                         const std::optional<std::string>& caption) {
+int ViewUi::ShowMessage(const std::string& text, int style,
+                        const std::optional<std::string>& caption) {
   // A busy cursor must not hide that the box waits for the user.
   const bool busy = gBusy;
   gBusy = false;
-  if (busy) SetCursor(Cursor(kArrow));
+  if (busy) SetCursor(ArrowCursor());
   const int answer =
       MessageBoxW(OwnerWindow(), Widen(text).c_str(), Widen(caption.value_or(kAppTitle)).c_str(),
                   static_cast<UINT>(style));
   gBusy = busy;
-  if (busy) SetCursor(Cursor(kWait));
+  if (busy) SetCursor(WaitCursor());
   if (style != mb::kQuestion) return mb::kOk;
   return answer == IDYES ? mb::kYes : mb::kNo;
 }
 
-void Win32Ui::SetBusyCursor(bool busy) {
+void ViewUi::SetBusyCursor(bool busy) {
   if (busy == gBusy) return;
   gBusy = busy;
-  SetCursor(Cursor(busy ? kWait : kArrow));
+  SetCursor(busy ? WaitCursor() : ArrowCursor());
   ShowProgress(true);
 }
 
-void Win32Ui::EndProgram(int exitCode) {
+void ViewUi::EndProgram(int exitCode) {
   ended_ = true;
   exitCode_ = exitCode;
   if (gBusy) {
     gBusy = false;
-    SetCursor(Cursor(kArrow));
+    SetCursor(ArrowCursor());
   }
   for (FormWindow* w : windows_) w->Destroy();
   PostQuitMessage(exitCode);
 }
 
-void Win32Ui::WindowGone() {
+void ViewUi::WindowGone() {
   if (gUi == nullptr || gUi->ended_) return;
   const bool anyOpen = std::any_of(gUi->windows_.begin(), gUi->windows_.end(),
                                    [](FormWindow* w) { return w->IsOpen(); });
@@ -83,7 +80,7 @@ void Win32Ui::WindowGone() {
   }
 }
 
-void Win32Ui::ShowProgress(bool force) {
+void ViewUi::ShowProgress(bool force) {
   static ULONGLONG last = 0;
   const ULONGLONG now = GetTickCount64();
   if (!force && last != 0 && now - last < 30) return;
@@ -96,7 +93,7 @@ void Win32Ui::ShowProgress(bool force) {
   last = GetTickCount64();
 }
 
-void RunHandler(Win32Ui& ui, const std::function<void()>& handler) {
+void RunHandler(ViewUi& ui, const std::function<void()>& handler) {
   if (ui.HasEnded()) return;
   RunGuarded(ui, handler);
 }

@@ -6,30 +6,10 @@
 
 #include "app/MainLayout.h"
 
-// The layout tables turned into what a Win32 window needs: pixels at a given DPI, the order the
-// child windows are made in, menu texts and keyboard accelerators. No windows.h here, so it is
-// tested like any other logic.
+// The layout tables turned into what a Win32 window needs besides pixels (app/Geometry): the order
+// the child windows are made in, the focus order, command identifiers, menu texts and keyboard
+// accelerators. No windows.h here, so it is tested like any other logic.
 namespace sw::win32view {
-
-// 1440 twips to the inch; a window at `dpi` dots per inch. Rounded to the nearest pixel.
-int TwipsToPixels(double twips, int dpi);
-double PixelsToTwips(int pixels, int dpi);
-// A length given in pixels at 96 DPI (a line's width, the icon's size), at `dpi`.
-int ScalePixels(int pixels96, int dpi);
-// The font height to ask for (negative: the character height, as LOGFONT takes it).
-int FontHeight(double points, int dpi);
-
-struct PixelRect {
-  int left = 0, top = 0, width = 0, height = 0;
-  bool operator==(const PixelRect&) const = default;
-};
-
-// The control's rectangle in the window's client area. Controls in a frame are placed from the
-// frame's corner, each number rounded as it is in the table, as the Qt view does. A line is a
-// band `lineWidth` pixels (at 96 DPI) thick.
-PixelRect ControlRect(const layout::Form& form, const layout::Control& control, int dpi);
-// The client area's size.
-PixelRect ClientRect(const layout::Form& form, int dpi);
 
 // Child windows are made in this order, which is their Z order from the top: those later in the
 // table first, so that a later control lies above an earlier one where they overlap (the pictures
