@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick fonts-wine
-  wine wine64 wine32:i386
+  wine wine64
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis
   clang libclang-rt-14-dev
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
@@ -15,27 +15,38 @@ packages=(
   findutils fd-find bleachbit
 )
 
-# 32-bit Wine (wine32:i386) runs the i686 Windows build's tests: Debian's i386 packages first.
-foreign_i386=0
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  foreign_i386=1
-fi
-
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed; then
-    missing+=("$p")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+installed() {
+  dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null | grep -qx installed
+}
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-if [ $foreign_i386 -eq 1 ]; then
-  echo "Adding the i386 architecture (32-bit Wine)"
+
+missing=()
+for p in "${packages[@]}"; do
+  installed "$p" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# 32-bit Wine runs the i686 Windows build's tests, from Debian's i386 packages; only where the
+# kernel runs 32-bit programs: elsewhere it cannot start, and Debian's `wine` would then start
+# nothing, 64-bit programs included.
+if ! "$(dirname "$0")/runs-32bit.sh"; then
+  if installed wine32:i386; then
+    echo "warning: wine32:i386 is installed, but this kernel runs no 32-bit program:" \
+      "wine starts nothing until it is removed (apt-get remove wine32:i386)" >&2
+  fi
+  exit 0
+fi
+installed wine32:i386 && exit 0
+echo "Installing: wine32:i386"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi
-echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo apt-get install -y -qq --no-install-recommends wine32:i386
