@@ -10,8 +10,9 @@
 //   wininspect close TITLE       presses that window's close box
 // wininspect list PROGRAM.exe lists the windows of that program instead (the installer's).
 // wininspect version prints the Windows version the system reports to it (major.minor).
-#include <tlhelp32.h>
 #include <windows.h>
+
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <string>
