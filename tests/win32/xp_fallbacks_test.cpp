@@ -48,14 +48,26 @@ TEST(Win32XpFallbacks, FinalPathWithoutTheSystemsFunctionIsTheSame) {
   }
   wchar_t windows[MAX_PATH + 1];
   ASSERT_NE(GetWindowsDirectoryW(windows, MAX_PATH + 1), 0u);
-  const std::wstring paths[] = {tree.LongPath(""), tree.LongPath(deep), L"\\\\?\\C:\\",
-                                std::wstring(L"\\\\?\\") + windows};
-  for (const std::wstring& path : paths) {
-    SCOPED_TRACE(Narrow(path));
-    const std::wstring system = FinalPath(path);
-    ASSERT_FALSE(system.empty());
+  std::wstring root = FinalPath(tree.LongPath(""));
+  ASSERT_FALSE(root.empty());
+  if (root.back() != L'\\') root.push_back(L'\\');
+  // Past MAX_PATH, Wine's own function gives nothing: there, the path is its folder's and ours.
+  const struct {
+    std::wstring path;
+    std::wstring orElse;
+  } kPaths[] = {
+      {tree.LongPath(""), L""},
+      {tree.LongPath(deep), root + Wide(deep)},
+      {L"\\\\?\\C:\\", L""},
+      {std::wstring(L"\\\\?\\") + windows, L""},
+  };
+  for (const auto& p : kPaths) {
+    SCOPED_TRACE(Narrow(p.path));
+    std::wstring expected = FinalPath(p.path);
+    if (expected.empty()) expected = p.orElse;
+    ASSERT_FALSE(expected.empty());
     HiddenNewerFunctions hidden;
-    EXPECT_EQ(FinalPath(path), system);
+    EXPECT_EQ(FinalPath(p.path), expected);
   }
 }
 
