@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first in build/ (or $BUILD_DIR), then the
-# Windows build in build-win/ (or $WIN_BUILD_DIR, cross-built with MinGW-w64, its tests run under
-# Wine), then again in build-asan/ (or $ASAN_BUILD_DIR), built by clang with AddressSanitizer and
-# UBSan, where the fuzz targets' bounded runs join the suite. Arguments go to every ctest run.
+# Windows builds, cross-built with MinGW-w64, their tests run under Wine of their width: 64-bit in
+# build-win/ (or $WIN_BUILD_DIR), 32-bit in build-win32/ (or $WIN32_BUILD_DIR); then again in
+# build-asan/ (or $ASAN_BUILD_DIR), built by clang with AddressSanitizer and UBSan, where the fuzz
+# targets' bounded runs join the suite. Arguments go to every ctest run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -11,9 +12,16 @@ build=${BUILD_DIR:-$top/build}
 BUILD_DIR=$build "$top/scripts/build.sh"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 
-win=${WIN_BUILD_DIR:-$top/build-win}
-WIN_BUILD_DIR=$win "$top/scripts/build-windows.sh"
-ctest --test-dir "$win" --output-on-failure -j "$(nproc)" "$@"
+# Each Windows width: its build, then its tests under Wine of that width.
+for arch in x86_64 i686; do
+  win=${WIN_BUILD_DIR:-$top/build-win}
+  [ $arch = i686 ] && win=${WIN32_BUILD_DIR:-$top/build-win32}
+  started=$SECONDS
+  WIN_BUILD_DIR=$win WIN32_BUILD_DIR=$win "$top/scripts/build-windows.sh" $arch
+  built=$SECONDS
+  ctest --test-dir "$win" --output-on-failure -j "$(nproc)" "$@"
+  echo "Windows $arch: built in $((built - started)) s, tested in $((SECONDS - built)) s"
+done
 
 # g++'s build above holds the line on warnings; clang's extra ones are shown here, not fatal.
 asan=${ASAN_BUILD_DIR:-$top/build-asan}

@@ -24,10 +24,16 @@ set(CPACK_NSIS_MUI_UNIICON ${CMAKE_BINARY_DIR}/src/view_win32/res/scrubwarden.ic
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # Installs for the user who runs it, without administrator rights: the user's own program folder
 # by default. The template asks for administrator rights; a later attribute wins in NSIS. The
-# installer is a 64-bit program like the one it installs (and runs where only 64-bit Wine is).
+# installer has the width of the program it installs: the 64-bit one runs where only 64-bit Wine
+# is, the 32-bit one on 32-bit Windows.
 # CPack writes the defines into its configuration unescaped: NSIS's single quotes, not double.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(_sw_nsis_target x86-unicode)
+else()
+  set(_sw_nsis_target amd64-unicode)
+endif()
 set(CPACK_NSIS_INSTALL_ROOT "$PROFILE\\\\AppData\\\\Local\\\\Programs")
-set(CPACK_NSIS_DEFINES "RequestExecutionLevel user\nTarget amd64-unicode
+set(CPACK_NSIS_DEFINES "RequestExecutionLevel user\nTarget ${_sw_nsis_target}
 !include '${CMAKE_CURRENT_LIST_DIR}/scrubwarden.nsh'")
 
 # The licence page shows what the program does, then the GPL.

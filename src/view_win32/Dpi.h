@@ -14,4 +14,8 @@ RECT OuterRectForClient(const RECT& client, DWORD style, DWORD exStyle, bool men
 // The system metric at `dpi` (GetSystemMetricsForDpi where present, else scaled).
 int SystemMetricForDpi(int index, int dpi);
 
+// Tests only: with `hidden`, the per-monitor functions count as missing (as on Windows XP to 8.1),
+// so that the system-DPI fallbacks run.
+void HidePerMonitorFunctions(bool hidden);
+
 }  // namespace sw::win32view

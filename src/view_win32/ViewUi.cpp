@@ -81,16 +81,19 @@ void ViewUi::WindowGone() {
 }
 
 void ViewUi::ShowProgress(bool force) {
-  static ULONGLONG last = 0;
-  const ULONGLONG now = GetTickCount64();
-  if (!force && last != 0 && now - last < 30) return;
+  // GetTickCount wraps after 49.7 days; the unsigned difference does not mind.
+  static DWORD last = 0;
+  static bool painted = false;
+  const DWORD now = GetTickCount();
+  if (!force && painted && now - last < 30) return;
   // Paint messages only (sent messages are handled by PeekMessage as well): clicks and keys stay
   // queued, so no other handler starts while this one runs.
   MSG msg;
   for (int i = 0; i < 256 && PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i) {
     DispatchMessageW(&msg);
   }
-  last = GetTickCount64();
+  last = GetTickCount();
+  painted = true;
 }
 
 void RunHandler(ViewUi& ui, const std::function<void()>& handler) {

@@ -21,6 +21,13 @@ std::wstring HostPath(const std::wstring& path) {
   return host;
 }
 
+bool MakeWindowsSymlink(const std::wstring& link, const std::wstring& target, unsigned long flags) {
+  using CreateFn = BOOLEAN(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
+  const auto create = reinterpret_cast<CreateFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateSymbolicLinkW")));
+  return create != nullptr && create(link.c_str(), target.c_str(), flags) != 0;
+}
+
 void RunOnHost(const std::wstring& arguments) {
   RunAndWait(L"start.exe /wait /unix " + arguments, 30000);
 }

@@ -23,6 +23,12 @@ void RunOnHost(const std::wstring& arguments);
 // Wine shows it (never for a dangling one).
 bool MakeUnixSymlink(const std::wstring& link, const std::wstring& target, bool relative = false);
 
+// A Windows symbolic link (CreateSymbolicLinkW, looked up at run time: Windows XP has none);
+// `flags` as that function's. False when it is not made or the system cannot make one.
+constexpr unsigned long kFolderSymlink = 0x1;        // SYMBOLIC_LINK_FLAG_DIRECTORY
+constexpr unsigned long kUnprivilegedSymlink = 0x2;  // developer mode's symbolic links
+bool MakeWindowsSymlink(const std::wstring& link, const std::wstring& target, unsigned long flags);
+
 // Wine removes no host link; the host's rm takes it when the test ends (when Wine still shows it,
 // or `always`: a dangling one Wine does not show).
 struct HostLinkRemover {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "logic/reliability/TreeBuilder.h"
+#include "win32/HostLinks.h"
 #include "win32/WinScratch.h"
 
 namespace sw::test {
@@ -74,10 +75,9 @@ bool TreeBuilder::Link(const std::string& rel, const std::string& target) const 
   const DWORD attributes = GetFileAttributesW((link.substr(0, cut + 1) + Native(target)).c_str());
   const DWORD folder =
       attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-          ? SYMBOLIC_LINK_FLAG_DIRECTORY
+          ? kFolderSymlink
           : 0;
-  constexpr DWORD kUnprivileged = 0x2;  // developer mode's symbolic links
-  return CreateSymbolicLinkW(link.c_str(), Native(target).c_str(), folder | kUnprivileged) != 0 &&
+  return MakeWindowsSymlink(link, Native(target), folder | kUnprivilegedSymlink) &&
          GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 

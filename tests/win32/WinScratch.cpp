@@ -62,7 +62,7 @@ WinScratch::WinScratch() {
   if (base.back() != L'\\') base.push_back(L'\\');
   for (unsigned attempt = 0;; ++attempt) {
     const std::wstring candidate = base + L"swtest." + std::to_wstring(GetCurrentProcessId()) +
-                                   L"." + std::to_wstring(GetTickCount64() + attempt);
+                                   L"." + std::to_wstring(GetTickCount() + attempt);
     if (CreateDirectoryW(candidate.c_str(), nullptr)) {
       dir_ = Narrow(candidate) + "\\";
       return;

@@ -7,6 +7,7 @@
 
 #include "platform/win32/Win32FileSystem.h"
 #include "support/PlatformTestUtil.h"
+#include "win32/HostLinks.h"
 #include "win32/WinScratch.h"
 
 namespace sw::test {
@@ -159,7 +160,7 @@ TEST(Win32Files, RenameRefusesAWorkFileSwappedForALinkToAFileElsewhere) {
     const std::wstring planted = tree.LongPath("p\\planted");
     const std::wstring target = tree.LongPath("elsewhere\\file");
     const bool made = hard ? CreateHardLinkW(planted.c_str(), target.c_str(), nullptr)
-                           : CreateSymbolicLinkW(planted.c_str(), target.c_str(), 0);
+                           : MakeWindowsSymlink(planted, target, 0);
     // Wine makes hard links; symbolic links only where its version does (Wine 8 reports one made
     // and makes none).
     const bool there = made && GetFileAttributesW(planted.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -83,9 +83,8 @@ std::optional<std::string> MakeLink(Kind kind, const std::wstring& link,
       break;
     case Kind::FolderSymlink:
     case Kind::FileSymlink: {
-      const DWORD folder = kind == Kind::FolderSymlink ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
-      constexpr DWORD kUnprivileged = 0x2;  // developer mode's symbolic links
-      made = CreateSymbolicLinkW(link.c_str(), target.c_str(), folder | kUnprivileged) != 0;
+      const DWORD folder = kind == Kind::FolderSymlink ? kFolderSymlink : 0;
+      made = MakeWindowsSymlink(link, target, folder | kUnprivilegedSymlink);
       break;
     }
     case Kind::UnixSymlink:

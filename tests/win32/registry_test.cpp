@@ -19,7 +19,7 @@ class OwnKey {
  public:
   OwnKey()
       : path_("Software\\Scrubwarden tests\\" + std::to_string(GetCurrentProcessId()) + "." +
-              std::to_string(GetTickCount64())) {}
+              std::to_string(GetTickCount())) {}
   ~OwnKey() { Reg(L"delete \"HKCU\\" + Wide(path_) + L"\" /f"); }
   const std::string& Path() const { return path_; }
   std::wstring Full(const std::string& below) const {

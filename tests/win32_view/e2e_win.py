@@ -7,7 +7,9 @@ are checked afterwards.
 usage: e2e_win.py SCRUBWARDEN_EXE WININSPECT_EXE INSTALLER_EXE
 Exit 77 (skipped) where Xvfb, xdotool or Wine is missing. SW_E2E_SHOTS=DIR keeps screenshots of
 the main window, the About dialog and the folder prompt at 96 and 192 DPI
-(windows-<window>-<dpi>.png)."""
+(windows-<window>-<dpi>.png). SW_E2E_WINVER=winxp (a version name of Wine's) makes Wine report
+that Windows version to the program, the inspector and the installer; WINEARCH=win32 makes the
+prefix 32-bit."""
 
 import os
 import shutil
@@ -64,12 +66,18 @@ class Session:
             raise unittest.SkipTest("Xvfb did not start")
         self.env["DISPLAY"] = ":" + display
 
-    def make_prefix(self):
+    def make_prefix(self, *others):
         self.quiet("wine", "wineboot", "--init")
         # One virtual desktop for every program of the prefix: the program and the inspector see
         # each other's windows, and the pictures show Wine's own frames.
         self.reg_add("HKCU\\Software\\Wine\\Explorer", "Desktop", "Default")
         self.reg_add("HKCU\\Software\\Wine\\Explorer\\Desktops", "Default", "1600x1200")
+        # Wine's per-program Windows version (its AppDefaults), read when a program starts.
+        version = os.environ.get("SW_E2E_WINVER")
+        if version:
+            for program in (self.exe, self.inspector, *others):
+                self.reg_add("HKCU\\Software\\Wine\\AppDefaults\\" + os.path.basename(program),
+                             "Version", version)
         self.set_dpi(96)
 
     def reg_add(self, key, name, data, kind="REG_SZ"):
@@ -221,7 +229,7 @@ class ScrubwardenOnWine(unittest.TestCase):
         cls.session = Session(exe, inspector, cls.work)
         try:
             cls.session.start_display()
-            cls.session.make_prefix()
+            cls.session.make_prefix(cls.installer)
         except BaseException:
             cls.tearDownClass()
             raise
@@ -410,6 +418,17 @@ class ScrubwardenOnWine(unittest.TestCase):
         self.assertEqual([(os.path.relpath(d, top), sorted(f)) for d, _, f in os.walk(top)],
                          [(".", []), ("a", ["keep.txt"])])
         self.assertEqual(self.installer_keys(), [])
+
+    def test_0_windows_version_is_the_one_asked_for(self):
+        # The per-program setting took: the inspector, set up as the program is, sees it.
+        version = os.environ.get("SW_E2E_WINVER")
+        if not version:
+            self.skipTest("no Windows version asked for")
+        numbers = {"winxp": "5.1", "winxp64": "5.2", "win2k": "5.0", "win7": "6.1"}
+        out = subprocess.run(["wine", self.s.inspector, "version"], env=self.s.env,
+                             stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                             timeout=TIMEOUT).stdout.strip()
+        self.assertEqual(out, numbers[version])
 
     def test_1_focus_walks_both_panels_top_down(self):
         self.assertEqual(self.focus_text(), BUTTONS[0])

@@ -9,7 +9,10 @@
 //   wininspect activate TITLE    brings that window of the program to the front (a click on it)
 //   wininspect close TITLE       presses that window's close box
 // wininspect list PROGRAM.exe lists the windows of that program instead (the installer's).
+// wininspect version prints the Windows version the system reports to it (major.minor).
 #include <windows.h>
+
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <string>
@@ -72,20 +75,31 @@ void Print(const char* kind, HWND hwnd) {
               Escaped(Utf8(TextOf(hwnd))).c_str());
 }
 
+// The file name of the process's program, from a Toolhelp snapshot (which Windows XP has, unlike
+// QueryFullProcessImageNameW).
+std::wstring ProgramOf(DWORD pid) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return {};
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  std::wstring name;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more;
+       more = Process32NextW(snapshot, &entry)) {
+    if (entry.th32ProcessID == pid) {
+      name = entry.szExeFile;
+      break;
+    }
+  }
+  CloseHandle(snapshot);
+  const size_t slash = name.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? name : name.substr(slash + 1);
+}
+
 bool IsProgramWindow(HWND hwnd) {
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-  if (process == nullptr) return false;
-  wchar_t path[MAX_PATH] = {};
-  DWORD size = MAX_PATH;
-  const BOOL ok = QueryFullProcessImageNameW(process, 0, path, &size);
-  CloseHandle(process);
-  if (!ok) return false;
-  std::wstring name(path, size);
-  const size_t slash = name.find_last_of(L"\\/");
-  if (slash != std::wstring::npos) name = name.substr(slash + 1);
-  return lstrcmpiW(name.c_str(), program) == 0;
+  const std::wstring name = ProgramOf(pid);
+  return !name.empty() && lstrcmpiW(name.c_str(), program) == 0;
 }
 
 BOOL CALLBACK EachChild(HWND hwnd, LPARAM) {
@@ -128,6 +142,13 @@ BOOL CALLBACK FindByTitle(HWND hwnd, LPARAM found) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 2 && lstrcmpW(argv[1], L"version") == 0) {
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (!GetVersionExW(&version)) return 1;
+    std::printf("%lu.%lu\n", version.dwMajorVersion, version.dwMinorVersion);
+    return 0;
+  }
   if (argc == 3 && lstrcmpW(argv[1], L"list") == 0) {
     program = argv[2];
   } else if (argc == 3) {

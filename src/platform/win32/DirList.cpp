@@ -1,5 +1,7 @@
 #include "platform/win32/DirList.h"
 
+#include <winternl.h>
+
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -7,6 +9,7 @@
 
 #include "platform/common/ErrorTexts.h"
 #include "platform/common/NameRules.h"
+#include "platform/win32/NtApi.h"
 #include "platform/win32/PathWalk.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinErrors.h"
@@ -28,7 +31,7 @@ FILETIME ToFiletime(const LARGE_INTEGER& t) {
   return FILETIME{t.LowPart, static_cast<DWORD>(t.HighPart)};
 }
 
-DirEntry EntryFrom(const FILE_ID_BOTH_DIR_INFO& info, std::wstring name,
+DirEntry EntryFrom(const FILE_ID_BOTH_DIR_INFORMATION& info, std::wstring name,
                    const std::string& dirForMessages) {
   DirEntry entry;
   entry.wide = std::move(name);
@@ -41,13 +44,9 @@ DirEntry EntryFrom(const FILE_ID_BOTH_DIR_INFO& info, std::wstring name,
   entry.lastAccess = ToFiletime(info.LastAccessTime);
   entry.lastWrite = ToFiletime(info.LastWriteTime);
   entry.size = static_cast<std::uint64_t>(info.EndOfFile.QuadPart);
-  entry.shortName.assign(info.ShortName, info.ShortNameLength / sizeof(wchar_t));
+  entry.shortName.assign(info.ShortName,
+                         static_cast<unsigned char>(info.ShortNameLength) / sizeof(wchar_t));
   return entry;
-}
-
-bool SameNameNoCase(std::wstring_view a, std::wstring_view b) {
-  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 // Reads the open directory `folder` (listed as `dir`) through its handle. With `only`, keeps the
@@ -57,20 +56,15 @@ long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForM
               std::optional<std::wstring_view> only = std::nullopt) {
   constexpr size_t kBufferBytes = size_t{64} << 10;
   const auto buffer = std::make_unique_for_overwrite<LONGLONG[]>(kBufferBytes / sizeof(LONGLONG));
-  FILE_INFO_BY_HANDLE_CLASS request = FileIdBothDirectoryRestartInfo;
   std::optional<DirEntry> sameButCase;
-  for (;;) {
-    if (!GetFileInformationByHandleEx(folder, request, buffer.get(),
-                                      static_cast<DWORD>(kBufferBytes))) {
-      const DWORD error = GetLastError();
-      // A root directory without "." and "..", and nothing else in it, lists nothing.
-      if (error == ERROR_NO_MORE_FILES || error == ERROR_FILE_NOT_FOUND) break;
-      return NumberForError(error, true);
-    }
-    request = FileIdBothDirectoryInfo;
+  for (bool restart = true;; restart = false) {
+    const DWORD error = ReadFolder(folder, buffer.get(), static_cast<ULONG>(kBufferBytes), restart);
+    // A root directory without "." and "..", and nothing else in it, lists nothing.
+    if (error == ERROR_NO_MORE_FILES || error == ERROR_FILE_NOT_FOUND) break;
+    if (error != 0) return NumberForError(error, true);
     const auto* at = reinterpret_cast<const unsigned char*>(buffer.get());
     for (;;) {
-      const auto& info = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+      const auto& info = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFORMATION*>(at);
       std::wstring name(info.FileName, info.FileNameLength / sizeof(wchar_t));
       if (only) {
         if (name == *only) {
@@ -188,21 +182,18 @@ bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, FolderAnchors* 
     if (opened.hostLink) data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     return true;
   }
-  FILE_BASIC_INFO basic;
-  FILE_STANDARD_INFO standard;
-  if (!GetFileInformationByHandleEx(opened.handle.Get(), FileBasicInfo, &basic, sizeof basic) ||
-      !GetFileInformationByHandleEx(opened.handle.Get(), FileStandardInfo, &standard,
-                                    sizeof standard)) {
+  BasicInfo basic;
+  StandardInfo standard;
+  if (!QueryBasic(opened.handle.Get(), basic) || !QueryStandard(opened.handle.Get(), standard)) {
     return false;
   }
-  data.dwFileAttributes = basic.FileAttributes;
+  data.dwFileAttributes = basic.attributes;
   // Wine's handle on a host system's link is the target.
   if (PathIsLinkUnderWine(dir + entry.wide)) data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-  data.ftCreationTime = ToFiletime(basic.CreationTime);
-  data.ftLastAccessTime = ToFiletime(basic.LastAccessTime);
-  data.ftLastWriteTime = ToFiletime(basic.LastWriteTime);
-  const auto size =
-      static_cast<std::uint64_t>(standard.Directory ? 0 : standard.EndOfFile.QuadPart);
+  data.ftCreationTime = basic.creation;
+  data.ftLastAccessTime = basic.lastAccess;
+  data.ftLastWriteTime = basic.lastWrite;
+  const std::uint64_t size = standard.directory ? 0 : standard.endOfFile;
   data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
   data.nFileSizeLow = static_cast<DWORD>(size);
   return true;

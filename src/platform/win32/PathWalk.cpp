@@ -14,6 +14,7 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/common/ErrorTexts.h"
+#include "platform/win32/NtApi.h"
 #include "platform/win32/WinErrors.h"
 #include "platform/win32/WinPath.h"
 #include "platform/win32/WineEntries.h"
@@ -53,9 +54,9 @@ size_t RootLength(std::wstring_view path) {
 }
 
 bool HandleIsLink(HANDLE handle) {
-  FILE_BASIC_INFO info;
-  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info)) return false;
-  return (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  BasicInfo info;
+  if (!QueryBasic(handle, info)) return false;
+  return (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 }  // namespace

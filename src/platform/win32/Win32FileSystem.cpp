@@ -9,6 +9,7 @@
 #include "platform/common/NameRules.h"
 #include "platform/win32/DirList.h"
 #include "platform/win32/HandleStream.h"
+#include "platform/win32/NtApi.h"
 #include "platform/win32/PathWalk.h"
 #include "platform/win32/SafeOpen.h"
 #include "platform/win32/UniqueHandle.h"
@@ -58,11 +59,7 @@ void KeepWhatIsReplaced(HANDLE moving, DWORD movingAttributes, HANDLE folder,
   if ((movingAttributes & kKeptAttributes) != kept) {
     DWORD wanted = (movingAttributes & ~kKeptAttributes) | kept;
     if (wanted == 0) wanted = FILE_ATTRIBUTE_NORMAL;
-    FILE_BASIC_INFO basic{};  // times of zero stay as they are
-    basic.FileAttributes = wanted;
-    if (!SetFileInformationByHandle(moving, FileBasicInfo, &basic, sizeof basic)) {
-      win32::ThrowLastError(oldPath);
-    }
+    if (!win32::SetAttributes(moving, wanted)) win32::ThrowLastError(oldPath);
   }
   if (!win32::KeepOwnAccessList(target.handle.Get(), moving)) {
     throw FileError(err::kPermissionDenied, oldPath);
@@ -101,12 +98,8 @@ std::string Win32FileSystem::ResolveFolder(const std::string& dir) {
   const win32::UniqueHandle handle(CreateFileW(wide.path.c_str(), 0, win32::kShareAll, nullptr,
                                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!handle.Valid()) return dir;
-  std::wstring final(win32::kMaxWidePath + 1, L'\0');
-  const DWORD length =
-      GetFinalPathNameByHandleW(handle.Get(), final.data(), static_cast<DWORD>(final.size()),
-                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  if (length == 0 || length >= final.size()) return dir;
-  final.resize(length);
+  std::wstring final = win32::FinalPathOf(handle.Get());
+  if (final.empty() || final.size() > win32::kMaxWidePath) return dir;
   // The logic holds plain drive paths; the long form is added again at each call.
   if (final.rfind(L"\\\\?\\UNC\\", 0) == 0) {
     final = L"\\\\" + final.substr(8);
@@ -193,11 +186,9 @@ void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& 
   const win32::EntryInFolder to = win32::OpenFolderOf(newPath);
   const win32::OpenedEntry moving = OpenToRename(from.folder.Get(), from.name);
   if (!moving.handle.Valid()) win32::ThrowError(moving.error, oldPath);
-  FILE_BASIC_INFO basic;
-  if (!GetFileInformationByHandleEx(moving.handle.Get(), FileBasicInfo, &basic, sizeof basic)) {
-    win32::ThrowLastError(oldPath);
-  }
-  DWORD attributes = basic.FileAttributes;
+  win32::BasicInfo basic;
+  if (!win32::QueryBasic(moving.handle.Get(), basic)) win32::ThrowLastError(oldPath);
+  DWORD attributes = basic.attributes;
   if (win32::PathIsLinkUnderWine(from.wide)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   // A file written here moves only while its name still stands for it and it has no other name:
   // a hard link or reparse point put in its place would otherwise take on the replaced file's

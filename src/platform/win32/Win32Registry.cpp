@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shlwapi.h>
+
 #include "platform/common/ErrorTexts.h"
 #include "platform/win32/WideText.h"
 
@@ -25,11 +27,9 @@ long Win32Registry::DeleteKey(RegRoot root, const std::string& subKey) {
   LONG status =
       RegOpenKeyExW(HKEY_CURRENT_USER, wide->c_str(), 0, KEY_READ | KEY_SET_VALUE | DELETE, &key);
   if (status != ERROR_SUCCESS) return status;
-  // Its values and subkeys first, then the key itself.
-  status = RegDeleteTreeW(key, nullptr);
   RegCloseKey(key);
-  if (status != ERROR_SUCCESS) return status;
-  return RegDeleteKeyW(HKEY_CURRENT_USER, wide->c_str());
+  // The key with its values and subkeys (shlwapi's, as Windows XP has no RegDeleteTreeW).
+  return static_cast<long>(SHDeleteKeyW(HKEY_CURRENT_USER, wide->c_str()));
 }
 
 }  // namespace sw

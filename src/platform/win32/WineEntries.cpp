@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "platform/win32/NtApi.h"
 #include "platform/win32/PathWalk.h"
 #include "platform/win32/UniqueHandle.h"
 
@@ -82,10 +83,7 @@ bool ForEachListed(HANDLE folder, Each&& each) {
   }
 }
 
-bool SameNoCase(std::wstring_view a, std::wstring_view b) {
-  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
+bool SameNoCase(std::wstring_view a, std::wstring_view b) { return SameNameNoCase(a, b); }
 
 }  // namespace
 
