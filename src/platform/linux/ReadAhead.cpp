@@ -84,12 +84,12 @@ void ReadAhead::Offer(std::string_view dir, int fd, const Listing& names) {
   currentScheduled_ = true;
   const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (own < 0) return;
-  Schedule(currentKey_, dir, Hold(own), names);
-  work_.notify_all();
+  WakeWorkers(Schedule(currentKey_, dir, Hold(own), names));
 }
 
-void ReadAhead::Schedule(const Key& key, std::string_view dir, const std::shared_ptr<UniqueFd>& fd,
-                         const Listing& names) {
+size_t ReadAhead::Schedule(const Key& key, std::string_view dir,
+                           const std::shared_ptr<UniqueFd>& fd, const Listing& names) {
+  size_t scheduled = 0;
   Key child = key;
   child.push_back(0);
   for (size_t i = 0; i < names.Size(); ++i) {
@@ -100,7 +100,27 @@ void ReadAhead::Schedule(const Key& key, std::string_view dir, const std::shared
     path.append(dir).append(names.Name(i)).push_back('/');
     if (!places_.emplace(path, child).second) continue;
     pending_.emplace(child, Task{std::move(path), fd});
+    ++scheduled;
   }
+  return scheduled;
+}
+
+void ReadAhead::WakeForRoom() {
+  // Workers that wait for room in the window are woken once a good part of it is free, not for
+  // every listing taken: each wake-up is a switch of threads, dearer than a read from the cache.
+  if (idle_ == 0 || pending_.empty()) return;
+  if (done_.size() + reading_.size() + window_ / 2 > window_) return;
+  WakeWorkers(pending_.size());
+}
+
+void ReadAhead::WakeWorkers(size_t tasks) {
+  // Only as many as there is work for: waking the others costs them a turn at the lock for
+  // nothing.
+  if (tasks >= idle_) {
+    if (idle_ > 0) work_.notify_all();
+    return;
+  }
+  for (size_t i = 0; i < tasks; ++i) work_.notify_one();
 }
 
 bool ReadAhead::Take(std::string_view dir, Listing& out, std::shared_ptr<UniqueFd>& fd) {
@@ -120,11 +140,13 @@ bool ReadAhead::Take(std::string_view dir, Listing& out, std::shared_ptr<UniqueF
       places_.erase(place);
       currentScheduled_ = true;  // the worker that read it scheduled its subdirectories
       DropBefore(currentKey_);
-      work_.notify_all();
+      WakeForRoom();
       return true;
     }
     if (reading_.count(currentKey_) != 0) {
+      waiting_ = true;
       ready_.wait(lock);
+      waiting_ = false;
       continue;
     }
     // Not read yet: the walk reads it now, and its subdirectories are scheduled when it offers
@@ -132,7 +154,7 @@ bool ReadAhead::Take(std::string_view dir, Listing& out, std::shared_ptr<UniqueF
     pending_.erase(currentKey_);
     places_.erase(place);
     DropBefore(currentKey_);
-    work_.notify_all();
+    WakeForRoom();
     return false;
   }
 }
@@ -172,10 +194,12 @@ void ReadAhead::Work() {
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_.wait(lock, [&] {
-      return stop_ || (!pending_.empty() && done_.size() + reading_.size() < window_ &&
-                       held_->load() < maxHeld_);
-    });
+    while (!stop_ && !(!pending_.empty() && done_.size() + reading_.size() < window_ &&
+                       held_->load() < maxHeld_)) {
+      ++idle_;
+      work_.wait(lock);
+      --idle_;
+    }
     if (stop_) return;
     const auto next = pending_.begin();
     const Key key = next->first;
@@ -199,16 +223,18 @@ void ReadAhead::Work() {
 
     lock.lock();
     // Still wanted unless the walk passed it or a new walk began meanwhile.
+    size_t scheduled = 0;
     if (generation == generation_ && reading_.erase(key) != 0) {
       if (read) {
-        Schedule(key, result.path, result.fd, result.names);
+        scheduled = Schedule(key, result.path, result.fd, result.names);
         done_.emplace(key, std::move(result));
       } else {
         places_.erase(result.path);  // the walk reads it itself, and meets the failure then
       }
     }
-    ready_.notify_all();
-    work_.notify_all();
+    if (waiting_ && key == currentKey_) ready_.notify_one();
+    // This worker goes on with one of them itself.
+    if (scheduled > 1) WakeWorkers(scheduled - 1);
   }
 }
 

@@ -68,11 +68,15 @@ class ReadAhead {
   void Work();
   // A shared descriptor that counts itself in held_.
   std::shared_ptr<UniqueFd> Hold(int fd);
-  // Schedules the subdirectories of `names`, listed from `fd`, below `dir` at `key`.
-  void Schedule(const Key& key, std::string_view dir, const std::shared_ptr<UniqueFd>& fd,
-                const Listing& names);
+  // Schedules the subdirectories of `names`, listed from `fd`, below `dir` at `key`; how many.
+  size_t Schedule(const Key& key, std::string_view dir, const std::shared_ptr<UniqueFd>& fd,
+                  const Listing& names);
   // Drops what lies before `key` in the walk's order.
   void DropBefore(const Key& key);
+  // Wakes idle workers for `tasks` new tasks.
+  void WakeWorkers(size_t tasks);
+  // Wakes idle workers when the walk has made room in the window for many reads.
+  void WakeForRoom();
   void DropAll();
 
   const size_t window_;  // listings read and not yet taken, with those being read
@@ -81,6 +85,8 @@ class ReadAhead {
   std::condition_variable work_;   // a task or room for one
   std::condition_variable ready_;  // a read ended
   bool stop_ = false;
+  size_t idle_ = 0;               // workers waiting for work_
+  bool waiting_ = false;          // the walk waits for the read of currentKey_
   std::uint64_t generation_ = 0;  // counts Clear and new walks: a read from before is dropped
   std::map<Key, Task> pending_;
   std::map<Key, Result> done_;
