@@ -14,7 +14,7 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/common/ErrorTexts.h"
-#include "platform/win32/WinErrors.h"
+#include "platform/win32/Errors.h"
 #include "platform/win32/WinPath.h"
 #include "platform/win32/WineEntries.h"
 

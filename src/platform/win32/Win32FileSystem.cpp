@@ -7,13 +7,13 @@
 #include "platform/RunTimeError.h"
 #include "platform/common/ErrorTexts.h"
 #include "platform/common/NameRules.h"
-#include "platform/win32/DirList.h"
-#include "platform/win32/HandleStream.h"
+#include "platform/win32/Errors.h"
+#include "platform/win32/FileStream.h"
+#include "platform/win32/Listing.h"
 #include "platform/win32/PathWalk.h"
 #include "platform/win32/SafeOpen.h"
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/WinErrors.h"
 #include "platform/win32/WinPath.h"
 
 namespace sw {

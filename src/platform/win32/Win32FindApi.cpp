@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/DirList.h"
+#include "platform/win32/Listing.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinPath.h"
 

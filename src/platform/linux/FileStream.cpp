@@ -1,4 +1,4 @@
-#include "platform/linux/FdStream.h"
+#include "platform/linux/FileStream.h"
 
 #include <unistd.h>
 

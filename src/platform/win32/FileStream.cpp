@@ -1,10 +1,10 @@
-#include "platform/win32/HandleStream.h"
+#include "platform/win32/FileStream.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "platform/win32/WinErrors.h"
+#include "platform/win32/Errors.h"
 
 namespace sw::win32 {
 

@@ -1,4 +1,4 @@
-#include "platform/win32/DirList.h"
+#include "platform/win32/Listing.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,9 +7,9 @@
 
 #include "platform/common/ErrorTexts.h"
 #include "platform/common/NameRules.h"
+#include "platform/win32/Errors.h"
 #include "platform/win32/PathWalk.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/WinErrors.h"
 #include "platform/win32/WinPath.h"
 
 namespace sw::win32 {
