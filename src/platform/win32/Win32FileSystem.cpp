@@ -211,7 +211,7 @@ std::unique_ptr<IByteStream> Win32FileSystem::OpenByteStream(const std::string& 
     if (written_.size() >= 4) written_.erase(written_.begin());
     written_[path] = {file.id.volume, file.id.indexHigh, file.id.indexLow};
   }
-  return std::make_unique<win32::HandleStream>(std::move(file.handle), path, output);
+  return std::make_unique<win32::FileStream>(std::move(file.handle), path, output);
 }
 
 }  // namespace sw
