@@ -104,7 +104,7 @@ long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForM
 
 }  // namespace
 
-PathMatches MatchPath(const std::string& path, bool sorted, FolderAnchors* anchors) {
+PathMatches MatchPath(const std::string& path, bool sorted, DirAnchors* anchors) {
   PathMatches matches;
   const PathParts parts = SplitLast(path);
   if (parts.last.empty()) {
@@ -165,7 +165,7 @@ bool LookAt(const std::wstring& path, WIN32_FIND_DATAW& data) {
   return true;
 }
 
-bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, FolderAnchors* anchors,
+bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, DirAnchors* anchors,
                  WIN32_FIND_DATAW& data) {
   const OpenedFolder folder = OpenFolder(dir, FILE_READ_ATTRIBUTES, kShareAll, anchors);
   if (!folder.handle.Valid()) return false;

@@ -46,7 +46,7 @@ struct Win32FindApi::Search {
   }
 };
 
-Win32FindApi::Win32FindApi() : anchors_(std::make_unique<win32::FolderAnchors>()) {}
+Win32FindApi::Win32FindApi() : anchors_(std::make_unique<win32::DirAnchors>()) {}
 Win32FindApi::~Win32FindApi() = default;
 
 Win32FindApi::Search* Win32FindApi::Open(FindHandle handle) {

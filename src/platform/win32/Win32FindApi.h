@@ -9,7 +9,7 @@
 namespace sw {
 
 namespace win32 {
-struct FolderAnchors;
+class DirAnchors;
 }
 
 // Directory search over the wide API. A listing is taken whole when the search starts
@@ -39,7 +39,7 @@ class Win32FindApi : public IFindApi {
   FindHandle next_ = 1;
   // The folders above the last one listed, held so that a walk down the tree opens each folder
   // from its parent.
-  std::unique_ptr<win32::FolderAnchors> anchors_;
+  std::unique_ptr<win32::DirAnchors> anchors_;
 };
 
 }  // namespace sw
