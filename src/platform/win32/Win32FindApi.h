@@ -1,10 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "platform/FindApi.h"
+#include "platform/common/SearchTable.h"
 
 namespace sw {
 
@@ -33,10 +32,8 @@ class Win32FindApi : public IFindApi {
 
  private:
   struct Search;
-  Search* Open(FindHandle handle);
 
-  std::vector<std::pair<FindHandle, std::unique_ptr<Search>>> searches_;
-  FindHandle next_ = 1;
+  SearchTable<Search> searches_;
   // The folders above the last one listed, held so that a walk down the tree opens each folder
   // from its parent.
   std::unique_ptr<win32::DirAnchors> anchors_;
