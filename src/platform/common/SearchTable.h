@@ -29,6 +29,15 @@ class SearchTable {
     return nullptr;
   }
 
+  // Fills the record with the next entry of the search of that handle (its Deliver); false when
+  // the search is not open or has no entry left (its Left).
+  bool DeliverNext(FindHandle handle, FindData& findData) {
+    Search* search = Find(handle);
+    if (search == nullptr || !search->Left()) return false;
+    search->Deliver(findData);
+    return true;
+  }
+
   // Takes the search of that handle out of the table; null when it is not open.
   std::unique_ptr<Search> Remove(FindHandle handle) {
     const auto it = std::find_if(open_.begin(), open_.end(),

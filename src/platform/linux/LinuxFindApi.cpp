@@ -35,6 +35,8 @@ struct LinuxFindApi::Search {
   sw::Listing names;  // in listing order
   size_t next = 0;    // the entry to deliver next
 
+  bool Left() const { return next < names.Size(); }
+
   void Deliver(FindData& data) {
     const size_t i = next++;
     const unsigned char type = names.Type(i);
@@ -149,10 +151,7 @@ FindHandle LinuxFindApi::FirstEntry(const std::string& fileName, FindData& findD
 }
 
 bool LinuxFindApi::NextEntry(FindHandle handle, FindData& findData) {
-  Search* search = searches_.Find(handle);
-  if (search == nullptr || search->next >= search->names.Size()) return false;
-  search->Deliver(findData);
-  return true;
+  return searches_.DeliverNext(handle, findData);
 }
 
 bool LinuxFindApi::EntryDetails(FindHandle handle, FindData& findData) {

@@ -30,6 +30,8 @@ struct Win32FindApi::Search {
   std::vector<win32::DirEntry> entries;
   size_t next = 0;
 
+  bool Left() const { return next < entries.size(); }
+
   void Deliver(FindData& data) {
     const win32::DirEntry& e = entries[next++];
     data.dwFileAttributes = Reported(e.attributes);
@@ -58,10 +60,7 @@ FindHandle Win32FindApi::FirstEntry(const std::string& fileName, FindData& findD
 }
 
 bool Win32FindApi::NextEntry(FindHandle handle, FindData& findData) {
-  Search* search = searches_.Find(handle);
-  if (search == nullptr || search->next >= search->entries.size()) return false;
-  search->Deliver(findData);
-  return true;
+  return searches_.DeliverNext(handle, findData);
 }
 
 bool Win32FindApi::EntryDetails(FindHandle handle, FindData& findData) {
