@@ -54,23 +54,32 @@ using FindHandle = std::intptr_t;
 inline constexpr FindHandle kInvalidFindHandle = -1;
 
 // The platform's directory search and time conversions. Handles are never 0.
+//
+// FirstEntry is the one call that may raise a RunTimeError; every other failure of every call is
+// its return value. Of the platforms, Windows raises 52 ("Bad file name or number") where a name
+// has no form on the system: for a path that is not UTF-8, naming the path, and for a name stored
+// in the directory that has no UTF-8 form, naming the directory as given and the name (U+FFFD for
+// what does not convert). Linux takes every byte and raises nothing.
 class IFindApi {
  public:
   virtual ~IFindApi() = default;
 
   // Starts a listing of the entries that match the path or pattern and fills the record with the
-  // first; kInvalidFindHandle when nothing matches or the path is not valid. The record holds
-  // the names and, of the attributes, the directory and reparse-point bits; the other fields may
-  // be left at zero until EntryDetails fills them.
+  // first; kInvalidFindHandle when nothing matches, the path is not valid (a NUL, no name after
+  // the last separator, too long), or its directory is missing, is a link or cannot be read. The
+  // record holds the names and, of the attributes, the directory and reparse-point bits; the
+  // other fields may be left at zero until EntryDetails fills them.
   virtual FindHandle FirstEntry(const std::string& fileName, FindData& findData) = 0;
   // Fills the record with the next entry, as FirstEntry does; false when none is left or the
-  // call fails.
+  // handle is not open.
   virtual bool NextEntry(FindHandle handle, FindData& findData) = 0;
   // Completes the record of the entry that the search delivered last: all its attributes, times
   // and sizes. False, with the record left as it was, when the entry cannot be looked at any more
   // (gone since the listing) or the handle is not open.
   virtual bool EntryDetails(FindHandle handle, FindData& findData) = 0;
+  // False when the handle is not open (closed already, or never given out).
   virtual bool CloseSearch(FindHandle handle) = 0;
+  // False when the time has no form in the other representation.
   virtual bool ToLocalFileTime(const FileTime& utc, FileTime& local) = 0;
   virtual bool ToSystemTime(const FileTime& time, SystemTime& systemTime) = 0;
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "logic/platform/PlatformTestUtil.h"
 #include "platform/win32/Win32Registry.h"
 #include "win32/WinScratch.h"
 
@@ -57,6 +58,20 @@ TEST(Win32Registry, RefusesWhatWouldWidenTheDeletion) {
     EXPECT_NE(registry.DeleteKey(kHkeyCurrentUser, path), 0) << path;
   }
   EXPECT_NE(registry.DeleteKey(0x80000002u, own.Path()), 0);  // HKEY_LOCAL_MACHINE
+  EXPECT_EQ(Reg(L"query " + own.Full("Kept")), 0);
+}
+
+// Each refusal's code, and the one key path that raises: one with no UTF-16 form.
+TEST(Win32Registry, RefusalsReturnTheirCodesAndAKeyPathNotUtf8Raises52) {
+  OwnKey own;
+  ASSERT_EQ(Reg(L"add " + own.Full("Kept") + L" /v a /d b /f"), 0);
+  Win32Registry registry;
+  EXPECT_EQ(registry.DeleteKey(0x80000002u, own.Path() + "\\Kept"), 6);  // HKEY_LOCAL_MACHINE
+  EXPECT_EQ(registry.DeleteKey(kHkeyCurrentUser, own.Path() + "\\Kept\\"), 87);
+  EXPECT_EQ(registry.DeleteKey(kHkeyCurrentUser, own.Path() + "\\Missing"), 2);
+  const std::string bad = own.Path() + "\\Kept\\caf\xE9";
+  ExpectFileError([&] { registry.DeleteKey(kHkeyCurrentUser, bad); }, 52, "Bad file name or number",
+                  "HKEY_CURRENT_USER\\" + bad);
   EXPECT_EQ(Reg(L"query " + own.Full("Kept")), 0);
 }
 

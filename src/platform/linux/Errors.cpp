@@ -4,7 +4,7 @@
 
 namespace sw::linuxfs {
 
-long NumberForErrno(int error, bool missingDirectory) {
+long NumberForError(int error, bool missingDirectory) {
   switch (error) {
     case ENOENT:
       return missingDirectory ? err::kPathNotFound : err::kFileNotFound;
@@ -30,8 +30,10 @@ long NumberForErrno(int error, bool missingDirectory) {
   }
 }
 
-void ThrowErrno(int error, const std::string& path, bool missingDirectory) {
-  throw FileError(NumberForErrno(error, missingDirectory), path);
+void ThrowError(int error, const std::string& path, bool missingDirectory) {
+  throw FileError(NumberForError(error, missingDirectory), path);
 }
+
+void ThrowLastError(const std::string& path) { ThrowError(errno, path); }
 
 }  // namespace sw::linuxfs

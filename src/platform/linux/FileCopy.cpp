@@ -29,7 +29,7 @@ void CopyThroughBuffer(int in, int out, off_t done, const std::string& source,
     ssize_t got = read(in, buffer.get(), kBufferSize);
     if (got < 0) {
       if (errno == EINTR) continue;
-      ThrowErrno(errno, source);
+      ThrowLastError(source);
     }
     if (got == 0) return;
     const off_t piece = got;
@@ -37,9 +37,9 @@ void CopyThroughBuffer(int in, int out, off_t done, const std::string& source,
       const ssize_t put = write(out, p, static_cast<size_t>(got));
       if (put < 0) {
         if (errno == EINTR) continue;
-        ThrowErrno(errno, target);
+        ThrowLastError(target);
       }
-      if (put == 0) ThrowErrno(ENOSPC, target);
+      if (put == 0) ThrowError(ENOSPC, target);
       p += put;
       got -= put;
     }
@@ -61,7 +61,7 @@ void CopyContents(int in, int out, const std::string& source, const std::string&
     }
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (!Unsupported(errno)) ThrowErrno(errno, target);
+      if (!Unsupported(errno)) ThrowLastError(target);
     }
     // Done, or not possible here: the loop reads on from the current offsets and confirms the end
     // (some file systems report 0 instead of copying).

@@ -14,8 +14,8 @@
 #include "platform/common/NameRules.h"
 #include "platform/linux/DirEntries.h"
 #include "platform/linux/Errors.h"
-#include "platform/linux/FdStream.h"
 #include "platform/linux/FileCopy.h"
+#include "platform/linux/FileStream.h"
 #include "platform/linux/HeldFiles.h"
 #include "platform/linux/Listing.h"
 #include "platform/linux/Ownership.h"
@@ -44,7 +44,7 @@ bool StillNamed(int fd, int dirFd, const std::string& name) {
 void SyncDirectory(int dirFd, const std::string& path) {
   linuxfs::UniqueFd dir(openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.Valid()) return;
-  if (fsync(dir.Get()) != 0 && errno != EINVAL) linuxfs::ThrowErrno(errno, path);
+  if (fsync(dir.Get()) != 0 && errno != EINVAL) linuxfs::ThrowLastError(path);
 }
 
 // The matches [begin, end) of one deleting thread, and what became of them.
@@ -125,10 +125,10 @@ bool LinuxFileSystem::AnyFileMatches(const std::string& pattern) {
 
 bool LinuxFileSystem::DeleteFiles(const std::string& pattern) {
   linuxfs::PathMatches matches = linuxfs::MatchPath(pattern, false);
-  if (matches.error != 0) linuxfs::ThrowErrno(matches.error, pattern, matches.error == ENOENT);
+  if (matches.error != 0) throw sw::FileError(matches.error, pattern);
   // A directory that became a link since the caller looked at it: its files are not ours to
   // count as gone.
-  if (matches.link) linuxfs::ThrowErrno(ELOOP, pattern);
+  if (matches.link) linuxfs::ThrowError(ELOOP, pattern);
   // Every match is deleted alike; in inode order the file system reaches them fastest.
   matches.entries.SortByInode();
   const std::string_view dir = sw::SplitLast(pattern).dir;
@@ -154,7 +154,7 @@ bool LinuxFileSystem::DeleteFiles(const std::string& pattern) {
   }
   for (const DeleteRun& run : runs) {
     if (run.error != 0)
-      linuxfs::ThrowErrno(run.error, std::string(dir) + matches.entries.CName(run.failedAt));
+      linuxfs::ThrowError(run.error, std::string(dir) + matches.entries.CName(run.failedAt));
   }
   return runs[0].deleted || runs[1].deleted;
 }
@@ -173,10 +173,10 @@ void LinuxFileSystem::CopyFileTo(const std::string& source, const std::string& t
   linuxfs::UniqueFd out = linuxfs::OpenForWriting(to, target, &sourceStat);
   linuxfs::CopyContents(in.Get(), out.Get(), source, target);
   if (const int error = linuxfs::KeepOwnerAndMode(out.Get(), sourceStat); error != 0) {
-    linuxfs::ThrowErrno(error, target);
+    linuxfs::ThrowError(error, target);
   }
-  if (fsync(out.Get()) != 0) linuxfs::ThrowErrno(errno, target);
-  if (out.Close() != 0) linuxfs::ThrowErrno(errno, target);
+  if (fsync(out.Get()) != 0) linuxfs::ThrowLastError(target);
+  if (out.Close() != 0) linuxfs::ThrowLastError(target);
 }
 
 void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& newPath) {
@@ -188,7 +188,7 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
     from.dir = std::move(written->dir);
     from.name = std::move(written->name);
     from.exists = fstatat(from.dir.Get(), from.name.c_str(), &from.st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!from.exists && errno != ENOENT) linuxfs::ThrowErrno(errno, oldPath);
+    if (!from.exists && errno != ENOENT) linuxfs::ThrowLastError(oldPath);
   } else {
     from = linuxfs::ResolveEntry(oldPath);
   }
@@ -208,7 +208,7 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   const bool replacesFile =
       to.exists && fstatat(to.dir.Get(), to.name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISREG(replaced.st_mode);
-  if (S_ISLNK(from.st.st_mode) && replacesFile) linuxfs::ThrowErrno(ELOOP, oldPath);
+  if (S_ISLNK(from.st.st_mode) && replacesFile) linuxfs::ThrowError(ELOOP, oldPath);
   if (readAs) replaced = *readAs;
   linuxfs::UniqueFd moving;
   if (written) {
@@ -218,7 +218,7 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
     moving.Reset(openat(from.dir.Get(), from.name.c_str(), O_RDONLY | kFlags));
     if (!moving.Valid() && errno == EACCES)
       moving.Reset(openat(from.dir.Get(), from.name.c_str(), O_WRONLY | kFlags));
-    if (!moving.Valid()) linuxfs::ThrowErrno(errno, oldPath);
+    if (!moving.Valid()) linuxfs::ThrowLastError(oldPath);
   }
   if (moving.Valid()) {
     // Only the file that was written moves, and only while it has no other name: owner and mode
@@ -228,10 +228,10 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
     }
     // The new content is on disk before it takes the name: a crash never leaves the name on a
     // file whose blocks were not written yet.
-    if (fsync(moving.Get()) != 0) linuxfs::ThrowErrno(errno, oldPath);
+    if (fsync(moving.Get()) != 0) linuxfs::ThrowLastError(oldPath);
     if (replacesFile || readAs) {
       if (const int error = linuxfs::KeepOwnerAndMode(moving.Get(), replaced); error != 0) {
-        linuxfs::ThrowErrno(error, oldPath);
+        linuxfs::ThrowError(error, oldPath);
       }
     }
     if (!StillNamed(moving.Get(), from.dir.Get(), from.name)) {
@@ -246,7 +246,7 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
     old.Reset(openat(to.dir.Get(), to.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   if (renameat(from.dir.Get(), from.name.c_str(), to.dir.Get(), to.name.c_str()) != 0) {
     const int error = errno;
-    linuxfs::ThrowErrno(error, error == ENOENT ? oldPath : newPath);
+    linuxfs::ThrowError(error, error == ENOENT ? oldPath : newPath);
   }
   linuxfs::CloseInBackground(std::move(old));
   // The name swapped in the instant between the check and the rename: what now bears the new name
@@ -271,10 +271,10 @@ std::unique_ptr<IByteStream> LinuxFileSystem::OpenByteStream(const std::string& 
     // The rename that puts this file in place acts on it through these, whatever bears its name
     // by then.
     linuxfs::UniqueFd kept(fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
-    if (!kept.Valid()) linuxfs::ThrowErrno(errno, path);
+    if (!kept.Valid()) linuxfs::ThrowLastError(path);
     held_->KeepWritten(path, {std::move(entry.dir), std::move(entry.name), std::move(kept)});
   }
-  return std::make_unique<linuxfs::FdStream>(std::move(fd), path);
+  return std::make_unique<linuxfs::FileStream>(std::move(fd), path);
 }
 
 }  // namespace sw

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/common/KeptListings.h"
@@ -36,6 +35,8 @@ struct LinuxFindApi::Search {
   sw::Listing names;  // in listing order
   size_t next = 0;    // the entry to deliver next
 
+  bool Left() const { return next < names.Size(); }
+
   void Deliver(FindData& data) {
     const size_t i = next++;
     const unsigned char type = names.Type(i);
@@ -66,17 +67,7 @@ std::unique_ptr<LinuxFindApi::Search> LinuxFindApi::NewSearch() {
 
 FindHandle LinuxFindApi::Start(std::unique_ptr<Search> search, FindData& findData) {
   search->Deliver(findData);
-  const FindHandle handle = next_++;
-  searches_.emplace_back(handle, std::move(search));
-  return handle;
-}
-
-LinuxFindApi::Search* LinuxFindApi::Open(FindHandle handle) {
-  // Few searches are open at once (one a level of a walk), the newest most used.
-  for (auto it = searches_.rbegin(); it != searches_.rend(); ++it) {
-    if (it->first == handle) return it->second.get();
-  }
-  return nullptr;
+  return searches_.Add(std::move(search));
 }
 
 int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
@@ -160,14 +151,11 @@ FindHandle LinuxFindApi::FirstEntry(const std::string& fileName, FindData& findD
 }
 
 bool LinuxFindApi::NextEntry(FindHandle handle, FindData& findData) {
-  Search* search = Open(handle);
-  if (search == nullptr || search->next >= search->names.Size()) return false;
-  search->Deliver(findData);
-  return true;
+  return searches_.DeliverNext(handle, findData);
 }
 
 bool LinuxFindApi::EntryDetails(FindHandle handle, FindData& findData) {
-  const Search* search = Open(handle);
+  const Search* search = searches_.Find(handle);
   if (search == nullptr || search->next == 0) return false;
   const size_t i = search->next - 1;
   // Looked up again by its path, the listed directory taken as the listing took it.
@@ -186,11 +174,8 @@ bool LinuxFindApi::EntryDetails(FindHandle handle, FindData& findData) {
 }
 
 bool LinuxFindApi::CloseSearch(FindHandle handle) {
-  const auto it = std::find_if(searches_.begin(), searches_.end(),
-                               [&](const auto& open) { return open.first == handle; });
-  if (it == searches_.end()) return false;
-  std::unique_ptr<Search> search = std::move(it->second);
-  searches_.erase(it);
+  std::unique_ptr<Search> search = searches_.Remove(handle);
+  if (search == nullptr) return false;
   Recycle(std::move(search));
   return true;
 }

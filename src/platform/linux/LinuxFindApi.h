@@ -2,10 +2,10 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/FindApi.h"
+#include "platform/common/SearchTable.h"
 
 namespace sw {
 
@@ -45,15 +45,13 @@ class LinuxFindApi : public IFindApi {
   // Keeps a closed search's buffers for the next one, unless they grew big.
   void Recycle(std::unique_ptr<Search> search);
   FindHandle Start(std::unique_ptr<Search> search, FindData& findData);
-  Search* Open(FindHandle handle);
   // Looks up one name within a listing scope into `search`.
   void LookUpScoped(const sw::PathParts& parts, Search& search);
   // Lists a directory for a pattern into `search`; 0 or an errno.
   int ListPattern(const sw::PathParts& parts, Search& search);
 
-  std::vector<std::pair<FindHandle, std::unique_ptr<Search>>> searches_;  // the open ones
+  SearchTable<Search> searches_;                // the open ones
   std::vector<std::unique_ptr<Search>> spare_;  // closed, kept for their buffers
-  FindHandle next_ = 1;
   int scopeDepth_ = 0;
   const unsigned readAheadThreads_;
   std::unique_ptr<sw::KeptListings> kept_;

@@ -10,9 +10,17 @@
 
 #include "platform/common/NameRules.h"
 #include "platform/linux/DirEntries.h"
+#include "platform/linux/Errors.h"
 #include "platform/linux/PathWalk.h"
 
 namespace sw::linuxfs {
+
+namespace {
+
+// The number for a failure of MatchPath; a missing entry there is a missing directory.
+long NumberOf(int error) { return error == 0 ? 0 : NumberForError(error, true); }
+
+}  // namespace
 
 int ListMatching(int dirFd, std::string_view pattern, bool sorted, Listing& out) {
   const bool everything = MatchesEverything(pattern);
@@ -48,7 +56,7 @@ int ListKnown(int dirFd, std::string_view pattern, Listing& out) {
 PathMatches MatchPath(std::string_view path, bool sorted) {
   PathMatches result;
   if (path.find('\0') != std::string_view::npos) {
-    result.error = EINVAL;
+    result.error = NumberOf(EINVAL);
     return result;
   }
   const PathParts parts = SplitLast(path);
@@ -66,18 +74,18 @@ PathMatches MatchPath(std::string_view path, bool sorted) {
     return result;
   }
   if (!dir.fd.Valid()) {
-    result.error = dir.error;
+    result.error = NumberOf(dir.error);
     return result;
   }
   result.dir = std::move(dir.fd);
   if (parts.last.empty()) return result;
 
   if (pattern) {
-    result.error = ListMatching(result.dir.Get(), parts.last, sorted, result.entries);
+    result.error = NumberOf(ListMatching(result.dir.Get(), parts.last, sorted, result.entries));
     return result;
   }
 
-  result.error = LookUp(result.dir.Get(), parts.last, readable, nullptr, result.entries);
+  result.error = NumberOf(LookUp(result.dir.Get(), parts.last, readable, nullptr, result.entries));
   return result;
 }
 

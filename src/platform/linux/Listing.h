@@ -17,7 +17,7 @@ namespace sw::linuxfs {
 struct PathMatches {
   UniqueFd dir;       // the directory that holds the entries (valid when error is 0)
   Listing entries;    // in listing order
-  int error = 0;      // errno when the directory could not be opened or listed
+  long error = 0;     // else the run-time error number (76: the directory is missing)
   bool link = false;  // the directory named is a link (so it holds nothing)
 };
 // `sorted` false leaves a pattern's matches in the order the directory gives them, for callers

@@ -172,12 +172,12 @@ std::string ResolveFolder(const std::string& dir) {
 }
 
 ResolvedEntry ResolveEntry(const std::string& path) {
-  if (path.find('\0') != std::string::npos) ThrowErrno(EINVAL, path);
+  if (path.find('\0') != std::string::npos) ThrowError(EINVAL, path);
   const PathParts parts = SplitLast(path);
-  if (parts.last.empty()) ThrowErrno(EISDIR, path);
+  if (parts.last.empty()) ThrowError(EISDIR, path);
   OpenedDir dir = OpenDirectory(parts.dir, false);
-  if (dir.isLink) ThrowErrno(ELOOP, path);
-  if (!dir.fd.Valid()) ThrowErrno(dir.error, path, dir.error == ENOENT);
+  if (dir.isLink) ThrowError(ELOOP, path);
+  if (!dir.fd.Valid()) ThrowError(dir.error, path, dir.error == ENOENT);
   ResolvedEntry entry;
   entry.dir = std::move(dir.fd);
   entry.name.assign(parts.last);
@@ -185,7 +185,7 @@ ResolvedEntry ResolveEntry(const std::string& path) {
     entry.exists = true;
     return entry;
   }
-  if (errno != ENOENT) ThrowErrno(errno, path);
+  if (errno != ENOENT) ThrowLastError(path);
   if (auto stored = FindNoCase(entry.dir.Get(), entry.name); stored && *stored != entry.name) {
     if (fstatat(entry.dir.Get(), stored->c_str(), &entry.st, AT_SYMLINK_NOFOLLOW) == 0) {
       entry.name = std::move(*stored);

@@ -23,13 +23,13 @@ UniqueFd ConfirmRegular(int fd, const std::string& path, struct stat& st) {
     if (errno == ELOOP || errno == ENXIO || errno == ENODEV) {
       throw FileError(err::kPathFileAccessError, path);
     }
-    ThrowErrno(errno, path);
+    ThrowLastError(path);
   }
   UniqueFd owned(fd);
-  if (fstat(fd, &st) != 0) ThrowErrno(errno, path);
+  if (fstat(fd, &st) != 0) ThrowLastError(path);
   if (!S_ISREG(st.st_mode)) throw FileError(err::kPathFileAccessError, path);
   const int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) ThrowErrno(errno, path);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) ThrowLastError(path);
   return owned;
 }
 
@@ -60,20 +60,20 @@ UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path,
   // An existing file is made private before its old bytes go and the new ones come. Then nobody
   // else may give it another name, so one given in the meantime shows now.
   if (st.st_nlink == 1) {
-    if (const int error = MakePrivate(file.Get()); error != 0) ThrowErrno(error, path);
-    if (fstat(file.Get(), &st) != 0) ThrowErrno(errno, path);
+    if (const int error = MakePrivate(file.Get()); error != 0) ThrowError(error, path);
+    if (fstat(file.Get(), &st) != 0) ThrowLastError(path);
   }
   if (st.st_nlink > 1) {
     // The file has other names (hard links, perhaps to the file being read or to one outside the
     // tree): written in place, it would change under all of them. This name gets a new file.
     file.Reset();
-    if (unlinkat(entry.dir.Get(), entry.name.c_str(), 0) != 0) ThrowErrno(errno, path);
+    if (unlinkat(entry.dir.Get(), entry.name.c_str(), 0) != 0) ThrowLastError(path);
     const int fresh = openat(entry.dir.Get(), entry.name.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | kSafeFlags, kPrivate);
     return ConfirmRegular(fresh, path, st);
   }
   // Emptied only now that it is known to be a regular file of its own.
-  if (ftruncate(file.Get(), 0) != 0) ThrowErrno(errno, path);
+  if (ftruncate(file.Get(), 0) != 0) ThrowLastError(path);
   return file;
 }
 

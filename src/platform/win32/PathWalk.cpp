@@ -14,8 +14,8 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/common/ErrorTexts.h"
+#include "platform/win32/Errors.h"
 #include "platform/win32/NtApi.h"
-#include "platform/win32/WinErrors.h"
 #include "platform/win32/WinPath.h"
 #include "platform/win32/WineEntries.h"
 
@@ -26,8 +26,6 @@ namespace {
 // What a folder on the way is opened for: enough to open names below it and to read its
 // attributes.
 constexpr ACCESS_MASK kWalkAccess = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
-// Folders a walk holds at most: a deep walk never holds many handles.
-constexpr size_t kMostAnchors = 32;
 
 // Length of the part of a \\?\ path that names the volume's root ("\\?\C:\",
 // "\\?\UNC\server\share\"); 0 when it has none.
@@ -116,7 +114,7 @@ OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access,
 }
 
 OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share,
-                        FolderAnchors* anchors) {
+                        DirAnchors* anchors) {
   OpenedFolder out;
   std::wstring path = dir;
   if (path.empty() || path.back() != L'\\') path.push_back(L'\\');
@@ -138,20 +136,18 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
   size_t first = 0;
   HANDLE from = nullptr;
   if (anchors != nullptr) {
-    auto& held = anchors->held;
-    while (!held.empty()) {
-      const std::wstring& anchor = held.back().path;
+    const DirAnchors::Anchor* held = anchors->Deepest([&](const std::wstring& anchor) {
       const auto i = std::find_if(parts.begin(), parts.end(), [&](const auto& part) {
         return part.first + part.second == anchor.size();
       });
       // Only a folder above the last component: the last is opened for what the caller wants.
       if (i != parts.end() && i + 1 != parts.end() && path.compare(0, anchor.size(), anchor) == 0) {
         first = static_cast<size_t>(i - parts.begin()) + 1;
-        from = held.back().handle.Get();
-        break;
+        return true;
       }
-      held.pop_back();
-    }
+      return false;
+    });
+    if (held != nullptr) from = held->handle.Get();
   }
   UniqueHandle current;
   if (from == nullptr) {
@@ -206,10 +202,7 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
       return out;
     }
     if (anchors != nullptr) {
-      auto& held = anchors->held;
-      held.push_back({upTo(i), std::move(next.handle)});
-      if (held.size() > kMostAnchors) held.erase(held.begin());
-      from = held.back().handle.Get();
+      from = anchors->Hold(upTo(i), std::move(next.handle));
     } else {
       current = std::move(next.handle);
       from = current.Get();

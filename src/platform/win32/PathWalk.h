@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/DirAnchors.h"
 #include "platform/win32/UniqueHandle.h"
 
 namespace sw::win32 {
@@ -28,19 +29,6 @@ struct OpenedFolder {
   bool isLink = false;  // the folder itself is a reparse point; it was not opened
 };
 
-// Folders of a depth-first walk held open as places to open names from, so that each listing
-// opens its folder from a held parent rather than walking again from the volume's root. Each held
-// folder lies below the one before it and was opened by OpenFolder (never through a reparse
-// point); a handle keeps naming that folder whatever is renamed or swapped above it later. At most
-// a few dozen (the deepest) are held.
-struct FolderAnchors {
-  struct Anchor {
-    std::wstring path;  // without a final '\'
-    UniqueHandle handle;
-  };
-  std::vector<Anchor> held;  // each below the one before it
-};
-
 // Opens the folder `dir` (a path in the \\?\ form of ToWidePath, with or without its final '\')
 // from its volume's root, each component by name relative to its parent's open handle, never
 // through a reparse point (the folder the user chose was resolved once by ResolveFolder, so none
@@ -50,7 +38,7 @@ struct FolderAnchors {
 // each component is also asked by its path whether it is a link. With `anchors`, the walk starts
 // from the deepest held folder above `dir` and holds the folders it opens on the way.
 OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share,
-                        FolderAnchors* anchors = nullptr);
+                        DirAnchors* anchors = nullptr);
 
 // An entry opened by OpenBelow.
 struct OpenedEntry {

@@ -3,8 +3,8 @@
 #include <aclapi.h>
 
 #include "platform/common/ErrorTexts.h"
+#include "platform/win32/Errors.h"
 #include "platform/win32/PathWalk.h"
-#include "platform/win32/WinErrors.h"
 
 namespace sw::win32 {
 

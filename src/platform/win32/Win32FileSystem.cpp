@@ -7,42 +7,24 @@
 #include "platform/RunTimeError.h"
 #include "platform/common/ErrorTexts.h"
 #include "platform/common/NameRules.h"
-#include "platform/win32/DirList.h"
-#include "platform/win32/HandleStream.h"
+#include "platform/win32/Errors.h"
+#include "platform/win32/FileCopy.h"
+#include "platform/win32/FileStream.h"
+#include "platform/win32/Listing.h"
 #include "platform/win32/NtApi.h"
 #include "platform/win32/PathWalk.h"
 #include "platform/win32/SafeOpen.h"
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/WinErrors.h"
 #include "platform/win32/WinPath.h"
 
 namespace sw {
 
 namespace {
 
-constexpr size_t kCopyBufferSize = size_t{1} << 20;
 // Attributes a file replaced by a rename hands on to the file that takes its name.
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-void CopyContents(HANDLE in, HANDLE out, const std::string& source, const std::string& target) {
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBufferSize);
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(in, buffer.get(), static_cast<DWORD>(kCopyBufferSize), &got, nullptr)) {
-      win32::ThrowLastError(source);
-    }
-    if (got == 0) return;
-    for (const char* p = buffer.get(); got > 0;) {
-      DWORD put = 0;
-      if (!WriteFile(out, p, got, &put, nullptr)) win32::ThrowLastError(target);
-      if (put == 0) win32::ThrowError(ERROR_DISK_FULL, target);
-      p += put;
-      got -= put;
-    }
-  }
-}
 
 // The file that a rename replaces hands on its attributes and its own access list, so that a
 // hidden or private prefs.js does not come back visible or readable by everyone.
@@ -176,7 +158,7 @@ void Win32FileSystem::CopyFileTo(const std::string& source, const std::string& t
   if (out.created && !win32::KeepOwnAccessList(in.handle.Get(), out.handle.Get())) {
     throw FileError(err::kPermissionDenied, target);
   }
-  CopyContents(in.handle.Get(), out.handle.Get(), source, target);
+  win32::CopyContents(in.handle.Get(), out.handle.Get(), source, target);
   if (!FlushFileBuffers(out.handle.Get())) win32::ThrowLastError(target);
   if (!out.handle.Close()) win32::ThrowLastError(target);
 }
@@ -220,7 +202,7 @@ std::unique_ptr<IByteStream> Win32FileSystem::OpenByteStream(const std::string& 
     if (written_.size() >= 4) written_.erase(written_.begin());
     written_[path] = {file.id.volume, file.id.indexHigh, file.id.indexLow};
   }
-  return std::make_unique<win32::HandleStream>(std::move(file.handle), path, output);
+  return std::make_unique<win32::FileStream>(std::move(file.handle), path, output);
 }
 
 }  // namespace sw

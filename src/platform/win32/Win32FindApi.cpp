@@ -2,9 +2,7 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
-#include "platform/win32/DirList.h"
+#include "platform/win32/Listing.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinPath.h"
 
@@ -32,6 +30,8 @@ struct Win32FindApi::Search {
   std::vector<win32::DirEntry> entries;
   size_t next = 0;
 
+  bool Left() const { return next < entries.size(); }
+
   void Deliver(FindData& data) {
     const win32::DirEntry& e = entries[next++];
     data.dwFileAttributes = Reported(e.attributes);
@@ -46,15 +46,8 @@ struct Win32FindApi::Search {
   }
 };
 
-Win32FindApi::Win32FindApi() : anchors_(std::make_unique<win32::FolderAnchors>()) {}
+Win32FindApi::Win32FindApi() : anchors_(std::make_unique<win32::DirAnchors>()) {}
 Win32FindApi::~Win32FindApi() = default;
-
-Win32FindApi::Search* Win32FindApi::Open(FindHandle handle) {
-  for (auto it = searches_.rbegin(); it != searches_.rend(); ++it) {
-    if (it->first == handle) return it->second.get();
-  }
-  return nullptr;
-}
 
 FindHandle Win32FindApi::FirstEntry(const std::string& fileName, FindData& findData) {
   win32::PathMatches matches = win32::MatchPath(fileName, true, anchors_.get());
@@ -63,20 +56,15 @@ FindHandle Win32FindApi::FirstEntry(const std::string& fileName, FindData& findD
   search->dir = std::move(matches.dir);
   search->entries = std::move(matches.entries);
   search->Deliver(findData);
-  const FindHandle handle = next_++;
-  searches_.emplace_back(handle, std::move(search));
-  return handle;
+  return searches_.Add(std::move(search));
 }
 
 bool Win32FindApi::NextEntry(FindHandle handle, FindData& findData) {
-  Search* search = Open(handle);
-  if (search == nullptr || search->next >= search->entries.size()) return false;
-  search->Deliver(findData);
-  return true;
+  return searches_.DeliverNext(handle, findData);
 }
 
 bool Win32FindApi::EntryDetails(FindHandle handle, FindData& findData) {
-  const Search* search = Open(handle);
+  const Search* search = searches_.Find(handle);
   if (search == nullptr || search->next == 0) return false;
   const win32::DirEntry& entry = search->entries[search->next - 1];
   WIN32_FIND_DATAW data;
@@ -101,13 +89,7 @@ bool Win32FindApi::EntryDetails(FindHandle handle, FindData& findData) {
   return true;
 }
 
-bool Win32FindApi::CloseSearch(FindHandle handle) {
-  const auto it = std::find_if(searches_.begin(), searches_.end(),
-                               [&](const auto& open) { return open.first == handle; });
-  if (it == searches_.end()) return false;
-  searches_.erase(it);
-  return true;
-}
+bool Win32FindApi::CloseSearch(FindHandle handle) { return searches_.Remove(handle) != nullptr; }
 
 bool Win32FindApi::ToLocalFileTime(const FileTime& utc, FileTime& local) {
   const FILETIME in = ToFiletime(utc);

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "platform/FindApi.h"
+#include "platform/common/SearchTable.h"
 
 namespace sw {
 
 namespace win32 {
-struct FolderAnchors;
+class DirAnchors;
 }
 
 // Directory search over the wide API. A listing is taken whole when the search starts
@@ -33,13 +32,11 @@ class Win32FindApi : public IFindApi {
 
  private:
   struct Search;
-  Search* Open(FindHandle handle);
 
-  std::vector<std::pair<FindHandle, std::unique_ptr<Search>>> searches_;
-  FindHandle next_ = 1;
+  SearchTable<Search> searches_;
   // The folders above the last one listed, held so that a walk down the tree opens each folder
   // from its parent.
-  std::unique_ptr<win32::FolderAnchors> anchors_;
+  std::unique_ptr<win32::DirAnchors> anchors_;
 };
 
 }  // namespace sw

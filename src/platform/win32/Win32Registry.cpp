@@ -5,18 +5,10 @@
 #include <shlwapi.h>
 
 #include "platform/common/ErrorTexts.h"
+#include "platform/common/KeyPath.h"
 #include "platform/win32/WideText.h"
 
 namespace sw {
-
-namespace {
-
-bool IsKeyPath(const std::string& subKey) {
-  if (subKey.empty() || subKey.front() == '\\' || subKey.back() == '\\') return false;
-  return subKey.find('\0') == std::string::npos && subKey.find("\\\\") == std::string::npos;
-}
-
-}  // namespace
 
 long Win32Registry::DeleteKey(RegRoot root, const std::string& subKey) {
   if (root != kHkeyCurrentUser) return ERROR_INVALID_HANDLE;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/common/KeyPath.h"
 #include "platform/wine/RegFile.h"
 #include "platform/wine/Spawn.h"
 #include "platform/wine/UserReg.h"
@@ -20,13 +21,6 @@ constexpr long kErrorInvalidHandle = 6;
 constexpr long kErrorInvalidParameter = 87;
 
 constexpr const char* kUserReg = "user.reg";
-
-// A key path names a key below the root: no empty component (which would widen the deletion, up
-// to the whole root) and no NUL (which would cut the path short on its way to Wine).
-bool IsKeyPath(const std::string& subKey) {
-  if (subKey.empty() || subKey.front() == '\\' || subKey.back() == '\\') return false;
-  return subKey.find('\0') == std::string::npos && subKey.find("\\\\") == std::string::npos;
-}
 
 bool IsRegularFile(int dirFd, const char* name) {
   struct stat st;

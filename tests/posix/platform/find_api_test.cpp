@@ -178,12 +178,26 @@ TEST_F(FindApi, LookupsAfterAListingSeeTheDirectoryAsItIsNow) {
 
 TEST_F(FindApi, InvalidPathsGiveTheInvalidHandle) {
   tree_.File("d/file");
+  fs::create_directory_symlink("d", tree_.Path("link"));
   FindData data;
-  for (const std::string& path : {tree_.Dir() + "missing/*.*", tree_.Dir() + "d/file/*.*",
-                                  tree_.Dir() + "d/" + std::string(300, 'n'),
-                                  tree_.Dir() + "d/" + std::string(300, 'n') + "/*.*",
-                                  tree_.Dir() + std::string("d/\0x", 4)}) {
+  for (const std::string& path :
+       {tree_.Dir() + "missing/*.*", tree_.Dir() + "d/file/*.*", tree_.Dir() + "d/",
+        tree_.Dir() + "link/*.*", tree_.Dir() + "d/" + std::string(300, 'n'),
+        tree_.Dir() + "d/" + std::string(300, 'n') + "/*.*",
+        tree_.Dir() + std::string("d/\0x", 4)}) {
     EXPECT_EQ(api_.FirstEntry(path, data), kInvalidFindHandle) << path;
+  }
+}
+
+// Every byte of a name is taken as it is: a name that is not UTF-8 is found like any other, by a
+// pattern and by itself, and no call raises.
+TEST_F(FindApi, NamesThatAreNotUtf8AreFoundAndRaiseNothing) {
+  const std::string latin1 = "caf\xE9.js";
+  tree_.File("d/" + latin1);
+  for (const std::string& search : {std::string("*.js"), latin1}) {
+    std::vector<std::string> names;
+    EXPECT_NO_THROW(names = FindNames(api_, tree_.Dir() + "d/" + search)) << search;
+    EXPECT_EQ(names, std::vector<std::string>{latin1}) << search;
   }
 }
 

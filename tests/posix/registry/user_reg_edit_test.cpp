@@ -70,6 +70,31 @@ TEST_F(UserRegEditTest, SecondDeletionIsRefused) {
   EXPECT_EQ(tree.Read("prefix/user.reg"), kUserRegWithoutKey);
 }
 
+// What each refusal returns; none raises, not even for a key path that is not UTF-8.
+TEST_F(UserRegEditTest, RefusalsReturnTheirCodesAndRaiseNothing) {
+  tree.File("prefix/user.reg", kUserRegWithKey);
+  const struct {
+    RegRoot root;
+    std::string key;
+    long code;
+  } cases[] = {
+      {0x80000002u, kTypedUrlsKey, 6},  // HKEY_LOCAL_MACHINE
+      {kHkeyCurrentUser, "", 87},
+      {kHkeyCurrentUser, "\\Software", 87},
+      {kHkeyCurrentUser, "Software\\", 87},
+      {kHkeyCurrentUser, "Software\\\\Microsoft", 87},
+      {kHkeyCurrentUser, std::string("Software\0x", 10), 87},
+      {kHkeyCurrentUser, "Software\\Nothing here", 2},
+      {kHkeyCurrentUser, "Software\\caf\xE9", 2},
+  };
+  for (const auto& c : cases) {
+    long code = 0;
+    EXPECT_NO_THROW(code = registry.DeleteKey(c.root, c.key)) << c.key;
+    EXPECT_EQ(code, c.code) << c.key;
+  }
+  EXPECT_EQ(tree.Read("prefix/user.reg"), kUserRegWithKey);
+}
+
 struct Refusal {
   std::string name;
   std::function<void(const TempTree&)> setup;

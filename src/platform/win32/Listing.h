@@ -48,8 +48,7 @@ struct PathMatches {
 // Raises 52, naming the path, for a path or stored name that does not convert; every other failure
 // is in `error`.
 // With `anchors`, the directory is opened from the deepest folder held there (see OpenFolder).
-PathMatches MatchPath(const std::string& path, bool sorted = true,
-                      FolderAnchors* anchors = nullptr);
+PathMatches MatchPath(const std::string& path, bool sorted = true, DirAnchors* anchors = nullptr);
 
 // Looks at one entry by its full wide path, never through a reparse point at its end: all its
 // attributes, times, size and short name (empty when it has none of its own). False when it is
@@ -61,7 +60,7 @@ bool LookAt(const std::wstring& path, WIN32_FIND_DATAW& data);
 // its attributes, times and size now, and the short name the listing gave. An entry that may not
 // be opened even for that keeps what the listing told. False when it or a folder above it is
 // gone, or the walk meets a reparse point.
-bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, FolderAnchors* anchors,
+bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, DirAnchors* anchors,
                  WIN32_FIND_DATAW& data);
 
 }  // namespace sw::win32

@@ -1,4 +1,4 @@
-#include "platform/win32/DirList.h"
+#include "platform/win32/Listing.h"
 
 #include <winternl.h>
 
@@ -9,10 +9,10 @@
 
 #include "platform/common/ErrorTexts.h"
 #include "platform/common/NameRules.h"
+#include "platform/win32/Errors.h"
 #include "platform/win32/NtApi.h"
 #include "platform/win32/PathWalk.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/WinErrors.h"
 #include "platform/win32/WinPath.h"
 
 namespace sw::win32 {
@@ -98,7 +98,7 @@ long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForM
 
 }  // namespace
 
-PathMatches MatchPath(const std::string& path, bool sorted, FolderAnchors* anchors) {
+PathMatches MatchPath(const std::string& path, bool sorted, DirAnchors* anchors) {
   PathMatches matches;
   const PathParts parts = SplitLast(path);
   if (parts.last.empty()) {
@@ -159,7 +159,7 @@ bool LookAt(const std::wstring& path, WIN32_FIND_DATAW& data) {
   return true;
 }
 
-bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, FolderAnchors* anchors,
+bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, DirAnchors* anchors,
                  WIN32_FIND_DATAW& data) {
   const OpenedFolder folder = OpenFolder(dir, FILE_READ_ATTRIBUTES, kShareAll, anchors);
   if (!folder.handle.Valid()) return false;

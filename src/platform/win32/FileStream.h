@@ -9,9 +9,9 @@ namespace sw::win32 {
 
 // The bytes of a file opened by SafeOpen, over its handle. A file opened for writing is flushed
 // to disk when it is closed.
-class HandleStream : public IByteStream {
+class FileStream : public IByteStream {
  public:
-  HandleStream(UniqueHandle handle, std::string path, bool written)
+  FileStream(UniqueHandle handle, std::string path, bool written)
       : handle_(std::move(handle)), path_(std::move(path)), written_(written) {}
 
   size_t Read(char* data, size_t size) override;

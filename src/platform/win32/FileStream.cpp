@@ -1,10 +1,10 @@
-#include "platform/win32/HandleStream.h"
+#include "platform/win32/FileStream.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "platform/win32/WinErrors.h"
+#include "platform/win32/Errors.h"
 
 namespace sw::win32 {
 
@@ -15,7 +15,7 @@ constexpr size_t kMaxPiece = size_t{1} << 30;
 
 }  // namespace
 
-size_t HandleStream::Read(char* data, size_t size) {
+size_t FileStream::Read(char* data, size_t size) {
   DWORD n = 0;
   if (!ReadFile(handle_.Get(), data, static_cast<DWORD>(std::min(size, kMaxPiece)), &n, nullptr)) {
     ThrowLastError(path_);
@@ -23,7 +23,7 @@ size_t HandleStream::Read(char* data, size_t size) {
   return n;
 }
 
-void HandleStream::Write(const char* data, size_t size) {
+void FileStream::Write(const char* data, size_t size) {
   while (size > 0) {
     const DWORD piece = static_cast<DWORD>(std::min(size, kMaxPiece));
     DWORD n = 0;
@@ -34,7 +34,7 @@ void HandleStream::Write(const char* data, size_t size) {
   }
 }
 
-void HandleStream::Close() {
+void FileStream::Close() {
   if (written_ && !FlushFileBuffers(handle_.Get())) ThrowLastError(path_);
   if (!handle_.Close()) ThrowLastError(path_);
 }

@@ -12,9 +12,9 @@ namespace sw::linuxfs {
 // The bytes of a file opened by SafeOpen, over its descriptor. What is written is handed to the
 // disk as it goes (StartWriteBack), and closing does not wait for it: RenameFile does, before the
 // file takes the name it is written for, and then has little left to wait for.
-class FdStream : public IByteStream {
+class FileStream : public IByteStream {
  public:
-  FdStream(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+  FileStream(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
 
   size_t Read(char* data, size_t size) override;
   void Write(const char* data, size_t size) override;

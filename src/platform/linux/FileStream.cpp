@@ -1,4 +1,4 @@
-#include "platform/linux/FdStream.h"
+#include "platform/linux/FileStream.h"
 
 #include <unistd.h>
 
@@ -9,25 +9,25 @@
 
 namespace sw::linuxfs {
 
-size_t FdStream::Read(char* data, size_t size) {
+size_t FileStream::Read(char* data, size_t size) {
   ssize_t n;
   do {
     n = read(fd_.Get(), data, size);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) ThrowErrno(errno, path_);
+  if (n < 0) ThrowLastError(path_);
   return static_cast<size_t>(n);
 }
 
-void FdStream::Write(const char* data, size_t size) {
+void FileStream::Write(const char* data, size_t size) {
   const off_t start = written_;
   const size_t total = size;
   while (size > 0) {
     const ssize_t n = write(fd_.Get(), data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowErrno(errno, path_);
+      ThrowLastError(path_);
     }
-    if (n == 0) ThrowErrno(ENOSPC, path_);
+    if (n == 0) ThrowError(ENOSPC, path_);
     data += n;
     size -= static_cast<size_t>(n);
   }
@@ -35,8 +35,8 @@ void FdStream::Write(const char* data, size_t size) {
   written_ += static_cast<off_t>(total);
 }
 
-void FdStream::Close() {
-  if (fd_.Close() != 0) ThrowErrno(errno, path_);
+void FileStream::Close() {
+  if (fd_.Close() != 0) ThrowLastError(path_);
 }
 
 }  // namespace sw::linuxfs

@@ -1,4 +1,4 @@
-#include "platform/win32/WinErrors.h"
+#include "platform/win32/Errors.h"
 
 #include <windows.h>
 
