@@ -42,6 +42,8 @@ Fn Kernel32Function(const char* name) {
              : nullptr;
 }
 
+}  // namespace
+
 std::wstring ObjectNameOf(HANDLE handle) {
   constexpr ULONG kBytes = sizeof(OBJECT_NAME_INFORMATION) + 65536;
   const auto storage =
@@ -53,6 +55,8 @@ std::wstring ObjectNameOf(HANDLE handle) {
   const auto* info = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(storage.get());
   return std::wstring(info->Name.Buffer, info->Name.Length / sizeof(wchar_t));
 }
+
+namespace {
 
 bool StartsWithFolder(std::wstring_view path, std::wstring_view folder) {
   return path.size() >= folder.size() && SameNameNoCase(path.substr(0, folder.size()), folder) &&

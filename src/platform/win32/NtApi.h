@@ -38,6 +38,10 @@ DWORD ReadFolder(HANDLE folder, void* buffer, ULONG bytes, bool restart);
 // (no locale), as the file system compares names.
 bool SameNameNoCase(std::wstring_view a, std::wstring_view b);
 
+// The handle's name as the object manager holds it ("\??\Z:\dir\name" under Wine,
+// "\Device\HarddiskVolume2\dir" on Windows); empty when it cannot be had.
+std::wstring ObjectNameOf(HANDLE handle);
+
 // The path of an open folder as the system sees it, links in it resolved, in the long form
 // ("\\?\C:\dir", "\\?\UNC\server\share\dir"); empty when it cannot be told.
 // GetFinalPathNameByHandleW where the system has it (Vista and later), else the handle's

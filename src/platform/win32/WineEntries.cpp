@@ -14,33 +14,9 @@
 #include "platform/win32/PathWalk.h"
 #include "platform/win32/UniqueHandle.h"
 
-// Not declared by the toolchain's headers; in ntdll since Windows NT.
-extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID apcRoutine,
-                                               PVOID apcContext, PIO_STATUS_BLOCK io, PVOID buffer,
-                                               ULONG length, FILE_INFORMATION_CLASS infoClass,
-                                               BOOLEAN singleEntry, PUNICODE_STRING mask,
-                                               BOOLEAN restart);
-
 namespace sw::win32 {
 
 namespace {
-
-constexpr FILE_INFORMATION_CLASS kBothDirectoryInformation =
-    static_cast<FILE_INFORMATION_CLASS>(3);  // FILE_BOTH_DIR_INFORMATION
-
-// The handle's name as the object manager holds it ("\??\Z:\dir\name" under Wine); empty when it
-// cannot be had.
-std::wstring ObjectNameOf(HANDLE handle) {
-  constexpr ULONG kBytes = sizeof(OBJECT_NAME_INFORMATION) + 65536;
-  const auto storage =
-      std::make_unique_for_overwrite<std::max_align_t[]>(kBytes / sizeof(std::max_align_t) + 1);
-  ULONG returned = 0;
-  if (!NT_SUCCESS(NtQueryObject(handle, ObjectNameInformation, storage.get(), kBytes, &returned))) {
-    return {};
-  }
-  const auto* info = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(storage.get());
-  return std::wstring(info->Name.Buffer, info->Name.Length / sizeof(wchar_t));
-}
 
 // The folder once more, relative to its own handle, allowed to be listed.
 UniqueHandle ReopenToList(HANDLE folder) {
@@ -63,16 +39,13 @@ bool ForEachListed(HANDLE folder, Each&& each) {
   if (!listed.Valid()) return false;
   constexpr ULONG kBytes = ULONG{64} << 10;
   const auto buffer = std::make_unique_for_overwrite<LONGLONG[]>(kBytes / sizeof(LONGLONG));
-  for (BOOLEAN restart = TRUE;; restart = FALSE) {
-    IO_STATUS_BLOCK io{};
-    const NTSTATUS status =
-        NtQueryDirectoryFile(listed.Get(), nullptr, nullptr, nullptr, &io, buffer.get(), kBytes,
-                             kBothDirectoryInformation, FALSE, nullptr, restart);
-    if (status == STATUS_NO_MORE_FILES) return true;
-    if (!NT_SUCCESS(status)) return false;
+  for (bool restart = true;; restart = false) {
+    const DWORD error = ReadFolder(listed.Get(), buffer.get(), kBytes, restart);
+    if (error == ERROR_NO_MORE_FILES) return true;
+    if (error != 0) return false;
     const auto* at = reinterpret_cast<const unsigned char*>(buffer.get());
     for (;;) {
-      const auto& info = *reinterpret_cast<const FILE_BOTH_DIR_INFORMATION*>(at);
+      const auto& info = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFORMATION*>(at);
       const std::wstring_view name(info.FileName, info.FileNameLength / sizeof(wchar_t));
       const std::wstring_view shortName(
           info.ShortName, static_cast<unsigned char>(info.ShortNameLength) / sizeof(wchar_t));
