@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "logic/platform/PlatformTestUtil.h"
 #include "platform/win32/Win32Registry.h"
+#include "support/PlatformTestUtil.h"
 #include "win32/WinScratch.h"
 
 namespace sw::test {
