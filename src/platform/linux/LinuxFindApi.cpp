@@ -95,7 +95,12 @@ int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   for (size_t i = 0; i < names.Size(); ++i) {
     if (IsSubdirectory(names.Name(i), names.Type(i))) {
       anchors_->Hold(parts.dir, fd);
-      if (readAhead_ != nullptr) readAhead_->Offer(parts.dir, fd, names);
+      if (readAhead_ != nullptr) {
+        readAhead_->Offer(parts.dir, names, [fd]() -> std::unique_ptr<linuxfs::UniqueFd> {
+          const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+          return own < 0 ? nullptr : std::make_unique<linuxfs::UniqueFd>(own);
+        });
+      }
       break;
     }
   }

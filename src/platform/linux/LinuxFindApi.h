@@ -11,9 +11,11 @@ namespace sw {
 
 class KeptListings;
 struct PathParts;
+template <class System>
+class ReadAhead;
 namespace linuxfs {
 class DirAnchors;
-class ReadAhead;
+struct ReadAheadSystem;
 }  // namespace linuxfs
 
 // Directory search on Linux. A listing is taken whole when the search starts (the directory is
@@ -56,7 +58,7 @@ class LinuxFindApi : public IFindApi {
   const unsigned readAheadThreads_;
   std::unique_ptr<sw::KeptListings> kept_;
   std::unique_ptr<linuxfs::DirAnchors> anchors_;
-  std::unique_ptr<linuxfs::ReadAhead> readAhead_;  // while a scope is open
+  std::unique_ptr<ReadAhead<linuxfs::ReadAheadSystem>> readAhead_;  // while a scope is open
 };
 
 }  // namespace sw
