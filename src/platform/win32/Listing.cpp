@@ -98,7 +98,21 @@ long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForM
 
 }  // namespace
 
-PathMatches MatchPath(const std::string& path, bool sorted, DirAnchors* anchors) {
+long ListFolder(HANDLE folder, const std::wstring& dir, const std::string& dirForMessages,
+                std::string_view pattern, bool sorted, std::vector<DirEntry>& out) {
+  const long error = ListInto(folder, dir, dirForMessages, pattern, out);
+  if (error != 0) {
+    out.clear();
+    return error;
+  }
+  if (sorted) {
+    std::sort(out.begin(), out.end(),
+              [](const DirEntry& a, const DirEntry& b) { return NameLess(a.name, b.name); });
+  }
+  return 0;
+}
+
+PathMatches MatchPath(const std::string& path, bool sorted, DirAnchors* anchors, ULONG share) {
   PathMatches matches;
   const PathParts parts = SplitLast(path);
   if (parts.last.empty()) {
@@ -122,8 +136,8 @@ PathMatches MatchPath(const std::string& path, bool sorted, DirAnchors* anchors)
     return matches;
   }
 
-  OpenedFolder folder = OpenFolder(matches.dir, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, anchors);
+  OpenedFolder folder =
+      OpenFolder(matches.dir, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, share, anchors);
   // A link is never looked into.
   if (folder.isLink) return matches;
   if (folder.error != 0) {
@@ -133,13 +147,8 @@ PathMatches MatchPath(const std::string& path, bool sorted, DirAnchors* anchors)
   matches.folder = std::move(folder.handle);
 
   if (HasWildcards(parts.last)) {
-    matches.error = ListInto(matches.folder.Get(), matches.dir, std::string(parts.dir), parts.last,
-                             matches.entries);
-    if (matches.error != 0) matches.entries.clear();
-    if (sorted) {
-      std::sort(matches.entries.begin(), matches.entries.end(),
-                [](const DirEntry& a, const DirEntry& b) { return NameLess(a.name, b.name); });
-    }
+    matches.error = ListFolder(matches.folder.Get(), matches.dir, std::string(parts.dir),
+                               parts.last, sorted, matches.entries);
     return matches;
   }
   if (HasDosWildcards(*last)) return matches;

@@ -57,6 +57,38 @@ bool HandleIsLink(HANDLE handle) {
   return (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+// Opens the folder `name` below the open folder `from` (`path` its whole path, without a final
+// '\') for walking and `access`: isLink when it is a reparse point (or, under Wine, a host link),
+// error 76 when it is missing or not a folder.
+OpenedFolder OpenStep(HANDLE from, std::wstring_view name, const std::wstring& path,
+                      ACCESS_MASK access, ULONG share) {
+  OpenedFolder out;
+  OpenedEntry next =
+      OpenBelow(from, name, access | kWalkAccess, share, FILE_OPEN, FILE_DIRECTORY_FILE);
+  bool link = next.hostLink;
+  if (next.handle.Valid()) {
+    link = HandleIsLink(next.handle.Get()) || PathIsLinkUnderWine(path);
+  } else if (next.notAFolder) {
+    // A link to a file is no folder either: said as a link, as it is.
+    const OpenedEntry what = OpenBelow(from, name, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0);
+    link = what.hostLink || (what.handle.Valid() && HandleIsLink(what.handle.Get())) ||
+           PathIsLinkUnderWine(path);
+    if (!link) {
+      out.error = err::kPathNotFound;
+      return out;
+    }
+  } else if (!link) {
+    out.error = NumberForError(next.error, true);
+    return out;
+  }
+  if (link) {
+    out.isLink = true;
+    return out;
+  }
+  out.handle = std::move(next.handle);
+  return out;
+}
+
 }  // namespace
 
 bool UnderWine() {
@@ -171,36 +203,12 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
   for (size_t i = first; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     const std::wstring_view name(path.data() + parts[i].first, parts[i].second);
-    OpenedEntry next = OpenBelow(from, name, last ? access | kWalkAccess : kWalkAccess,
-                                 last ? share : kShareAll, FILE_OPEN, FILE_DIRECTORY_FILE);
-    bool link = next.hostLink;
-    if (next.handle.Valid()) {
-      link = HandleIsLink(next.handle.Get()) || PathIsLinkUnderWine(upTo(i));
-    } else if (next.notAFolder) {
-      // A link to a file is no folder either: said as a link, as it is.
-      const OpenedEntry what = OpenBelow(from, name, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0);
-      link = what.hostLink || (what.handle.Valid() && HandleIsLink(what.handle.Get())) ||
-             PathIsLinkUnderWine(upTo(i));
-      if (!link) {
-        out.error = err::kPathNotFound;
-        return out;
-      }
-    } else if (!link) {
-      out.error = NumberForError(next.error, true);
+    OpenedFolder next = OpenStep(from, name, upTo(i), last ? access : 0, last ? share : kShareAll);
+    if (next.isLink && !last) {
+      out.error = err::kPathFileAccessError;
       return out;
     }
-    if (link) {
-      if (last) {
-        out.isLink = true;
-      } else {
-        out.error = err::kPathFileAccessError;
-      }
-      return out;
-    }
-    if (last) {
-      out.handle = std::move(next.handle);
-      return out;
-    }
+    if (last || !next.handle.Valid()) return next;
     if (anchors != nullptr) {
       from = anchors->Hold(upTo(i), std::move(next.handle));
     } else {
@@ -210,6 +218,13 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
   }
   out.handle = std::move(current);
   return out;
+}
+
+OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, const std::wstring& path,
+                             ACCESS_MASK access, ULONG share) {
+  std::wstring whole = path;
+  if (!whole.empty() && whole.back() == L'\\') whole.pop_back();
+  return OpenStep(parent, name, whole, access, share);
 }
 
 EntryInFolder OpenFolderOf(const std::string& path, ACCESS_MASK access) {

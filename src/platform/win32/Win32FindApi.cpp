@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include "platform/common/KeptListings.h"
+#include "platform/common/NameRules.h"
 #include "platform/win32/Listing.h"
+#include "platform/win32/ReadAhead.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinPath.h"
 
@@ -16,6 +19,29 @@ FILETIME ToFiletime(const FileTime& t) { return FILETIME{t.dwLowDateTime, t.dwHi
 // A link is reported as a link only: a walk enters what has the directory bit.
 std::uint32_t Reported(DWORD attributes) {
   return win32::IsLink(attributes) ? attributes & ~FILE_ATTRIBUTE_DIRECTORY : attributes;
+}
+
+// A path the program gives, absolute in either form Windows has ("C:\\", "\\\\server\\share\\").
+bool IsAbsolute(std::string_view dir) {
+  return (dir.size() >= 3 && dir[1] == ':' && dir[2] == '\\') || dir.substr(0, 2) == "\\\\";
+}
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// The names of a listing as the kept listings hold them, when every name is ASCII: only then does
+// their comparison without regard to ASCII case agree with the system's for an ASCII name.
+bool KeptForm(const std::vector<win32::DirEntry>& entries, Listing& out) {
+  out.Clear();
+  for (const win32::DirEntry& entry : entries) {
+    if (!IsAscii(entry.name)) return false;
+    out.Add(entry.name, 0);
+  }
+  return true;
 }
 
 std::wstring WithoutSeparator(std::wstring path) {
@@ -46,15 +72,57 @@ struct Win32FindApi::Search {
   }
 };
 
-Win32FindApi::Win32FindApi() : anchors_(std::make_unique<win32::DirAnchors>()) {}
+Win32FindApi::Win32FindApi(unsigned readAheadThreads)
+    : anchors_(std::make_unique<win32::DirAnchors>()),
+      readAheadThreads_(readAheadThreads),
+      kept_(std::make_unique<KeptListings>()) {}
 Win32FindApi::~Win32FindApi() = default;
 
+void Win32FindApi::ListWalked(const std::string& fileName, std::string_view dir, Search& search) {
+  win32::FolderListing listing;
+  std::shared_ptr<win32::ListedFolder> ahead;
+  win32::PathMatches matches;
+  const bool readAhead = readAhead_ != nullptr && readAhead_->Take(dir, listing, ahead);
+  if (!readAhead) {
+    // The folder stays open while its subfolders are read ahead: others may still rename or
+    // delete it meanwhile, as any folder of the tree.
+    matches = win32::MatchPath(fileName, true, anchors_.get(), win32::kShareAll);
+    // A folder that is a link lists nothing, and nothing of it is kept.
+    if (matches.error != 0 || !matches.folder.Valid()) return;
+    listing.dir = std::move(matches.dir);
+    listing.entries = std::move(matches.entries);
+  }
+  Listing names;
+  if (KeptForm(listing.entries, names)) kept_->Keep(dir, names);
+  if (!readAhead && readAhead_ != nullptr && win32::HasSubfolder(listing.entries)) {
+    readAhead_->Offer(dir, listing, [&] {
+      return std::make_unique<win32::ListedFolder>(
+          win32::ListedFolder{std::move(matches.folder), listing.dir});
+    });
+  }
+  search.dir = std::move(listing.dir);
+  search.entries = std::move(listing.entries);
+}
+
 FindHandle Win32FindApi::FirstEntry(const std::string& fileName, FindData& findData) {
-  win32::PathMatches matches = win32::MatchPath(fileName, true, anchors_.get());
-  if (matches.error != 0 || matches.entries.empty()) return kInvalidFindHandle;
   auto search = std::make_unique<Search>();
-  search->dir = std::move(matches.dir);
-  search->entries = std::move(matches.entries);
+  const PathParts parts = SplitLast(fileName);
+  const bool scoped = scopeDepth_ > 0 && fileName.find('\0') == std::string::npos;
+  if (scoped && MatchesEverything(parts.last) && IsAbsolute(parts.dir)) {
+    ListWalked(fileName, parts.dir, *search);
+  } else {
+    // A name that a listing of the walk did not hold is not there.
+    std::string stored;
+    if (scoped && !parts.last.empty() && !HasWildcards(parts.last) && IsAscii(parts.last) &&
+        kept_->Find(parts.dir, parts.last, stored) == KeptListings::Lookup::Absent) {
+      return kInvalidFindHandle;
+    }
+    win32::PathMatches matches = win32::MatchPath(fileName, true, anchors_.get());
+    if (matches.error != 0) return kInvalidFindHandle;
+    search->dir = std::move(matches.dir);
+    search->entries = std::move(matches.entries);
+  }
+  if (search->entries.empty()) return kInvalidFindHandle;
   search->Deliver(findData);
   return searches_.Add(std::move(search));
 }
@@ -90,6 +158,19 @@ bool Win32FindApi::EntryDetails(FindHandle handle, FindData& findData) {
 }
 
 bool Win32FindApi::CloseSearch(FindHandle handle) { return searches_.Remove(handle) != nullptr; }
+
+void Win32FindApi::BeginListingScope() {
+  if (scopeDepth_++ == 0 && readAheadThreads_ > 0) {
+    readAhead_ = std::make_unique<win32::ReadAhead>(readAheadThreads_);
+  }
+}
+
+void Win32FindApi::EndListingScope() {
+  if (scopeDepth_ == 0 || --scopeDepth_ > 0) return;
+  // The workers live only as long as a walk, so that no thread runs while the program is idle.
+  readAhead_.reset();
+  kept_->Clear();
+}
 
 bool Win32FindApi::ToLocalFileTime(const FileTime& utc, FileTime& local) {
   const FILETIME in = ToFiletime(utc);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logic/reliability/FaultyFindApi.h"
+#include "logic/reliability/TreeBuilder.h"
 #include "platform/Path.h"
 #include "support/MainTestAccess.h"
 #include "support/RealPlatform.h"
@@ -22,9 +23,17 @@ namespace {
 namespace fs = std::filesystem;
 using Paths = std::vector<std::string>;
 
+// A symbolic link at `rel` below the tree to `target` there, where the system makes one (Wine
+// makes none: the tree goes without it). True when made.
+bool Link(const TempTree& tree, const std::string& rel, const std::string& target) {
+  std::string top = tree.Dir();
+  top.pop_back();
+  return TreeBuilder(top).Link(rel, tree.Dir() + NativePath(target));
+}
+
 // What a walk meets below root/ (outside/ lies beside it): profiles at several depths and in other
-// case, chains of directories that bear the searched names, dot directories, links of every kind, a
-// wide and a deep part.
+// case, chains of directories that bear the searched names, dot directories, links of every kind
+// where the system makes them, a wide and a deep part.
 void BuildTree(TempTree& tree) {
   for (int a = 0; a < 12; ++a) {
     const std::string top = "root/d" + std::to_string(a) + "/";
@@ -46,10 +55,10 @@ void BuildTree(TempTree& tree) {
   tree.File("root/d1/.mozilla/p/prefs.js");
   tree.File("outside/prefs.js");
   tree.File("outside/in/prefs.js");
-  fs::create_directory_symlink(tree.Path("outside"), tree.Path("root/d2/dirlink"));
-  fs::create_symlink(tree.Path("outside/prefs.js"), tree.Path("root/d3/Sub0/leaf/prefs.js"));
-  fs::create_symlink(tree.Path("nowhere"), tree.Path("root/d4/sub1/prefs.js"));
-  fs::create_symlink(tree.Path("nowhere"), tree.Path("root/d4/sub2/dangling"));
+  Link(tree, "root/d2/dirlink", "outside");
+  Link(tree, "root/d3/Sub0/leaf/prefs.js", "outside/prefs.js");
+  Link(tree, "root/d4/sub1/prefs.js", "nowhere");
+  Link(tree, "root/d4/sub2/dangling", "nowhere");
 }
 
 struct Outcome {
@@ -104,10 +113,12 @@ TEST_F(ReadAheadSearch, FindsWhatTheSearchFindsReadingAlone) {
   // The links and dot directories stay out, the deep line and the chains are in.
   const Paths found = Search(root, "prefs.js", 8).files;
   const std::set<std::string> all(found.begin(), found.end());
-  EXPECT_EQ(all.count(root + "d2/dirlink/prefs.js"), 0u);
-  EXPECT_EQ(all.count(root + ".hidden/prefs.js"), 0u);
-  EXPECT_EQ(all.count(root + "chain/prefs.js/prefs.js/prefs.js/prefs.js"), 1u);
-  EXPECT_EQ(all.count(root + "d3/Sub0/leaf/prefs.js"), 1u);  // the link itself, as a file
+  EXPECT_EQ(all.count(root + NativePath("d2/dirlink/prefs.js")), 0u);
+  EXPECT_EQ(all.count(root + NativePath(".hidden/prefs.js")), 0u);
+  EXPECT_EQ(all.count(root + NativePath("chain/prefs.js/prefs.js/prefs.js/prefs.js")), 1u);
+  if (fs::is_symlink(tree.Path("root/d3/Sub0/leaf/prefs.js"))) {
+    EXPECT_EQ(all.count(root + NativePath("d3/Sub0/leaf/prefs.js")), 1u);  // the link, as a file
+  }
 }
 
 // Each listing of the walk fails in turn, in each way a search can fail: the search with readers
@@ -137,9 +148,12 @@ TEST_F(ReadAheadSearch, EveryFaultAtEveryListingEndsAsItDoesReadingAlone) {
   EXPECT_GT(failures, 100);
 }
 
-// `path` with the root cut off, so that searches of two copies of a tree compare.
+// `path` with the root cut off and written with '/', so that searches of two copies of a tree
+// compare.
 std::string Below(const std::string& root, const std::string& path) {
-  return path.rfind(root, 0) == 0 ? path.substr(root.size()) : path;
+  std::string below = path.rfind(root, 0) == 0 ? path.substr(root.size()) : path;
+  std::replace(below.begin(), below.end(), kPathSep, '/');
+  return below;
 }
 
 Outcome Relative(Outcome o, const std::string& root) {
@@ -158,10 +172,10 @@ TEST(ReadAheadSearchChanges, ATreeChangedAfterTheListingsIsSeenAlike) {
     BuildTree(tree);
     const std::string root = tree.Dir() + "root" + kPathSep;
     auto change = [&](const std::string& caption) {
-      if (caption != root + "d5/") return;
+      if (caption != root + "d5" + kPathSep) return;
       fs::remove_all(tree.Path("root/d6"));
       fs::rename(tree.Path("root/d7"), tree.Path("root/moved"));
-      fs::create_directory_symlink(tree.Path("outside"), tree.Path("root/d7"));
+      Link(tree, "root/d7", "outside");
       tree.File("root/d8/sub0/prefs.js");
     };
     return Relative(Search(root, "prefs.js", threads, FaultyFindApi::Fault::NotFound, 0, change),
@@ -210,8 +224,15 @@ TEST(ReadAheadSearchChanges, ATreeChangedDuringTheListingsLeadsNowhereElse) {
     find.atFirst = [&] {
       if (++listings != n) return;
       fs::rename(tree.Path("root/d9"), tree.Path("root/moved"));
-      fs::create_directory_symlink(tree.Path("outside"), tree.Path("root/d9"));
+      Link(tree, "root/d9", "outside");
+#ifdef _WIN32
+      // A folder deleted while the search holds folders below it open stays listed, its deletion
+      // pending, until they close; a remover in the search's own thread would wait for ever. It
+      // leaves the root instead.
+      fs::rename(tree.Path("root/d10"), tree.Path("gone"));
+#else
       fs::remove_all(tree.Path("root/d10"));
+#endif
     };
     Rig rig({.find = &find});
     MainTestAccess::NetscapeDir(rig.main) = root;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/common/ReadAhead.h"
+#include "platform/win32/Listing.h"
+#include "platform/win32/UniqueHandle.h"
+
+namespace sw::win32 {
+
+// A folder open for opening the names below it; others may rename or delete it meanwhile.
+struct ListedFolder {
+  UniqueHandle handle;
+  std::wstring path;  // in the \\?\ form, ending with '\'
+};
+
+// A folder's whole listing, sorted, with the folder's path in the \\?\ form (ending with '\').
+struct FolderListing {
+  std::wstring dir;
+  std::vector<DirEntry> entries;
+};
+
+// What the read-ahead of a walk needs of Windows: each folder opened by name below its parent's
+// handle, never through a reparse point, and listed through its own handle, as MatchPath does.
+struct ReadAheadSystem {
+  using Folder = ListedFolder;
+  using Names = FolderListing;
+  static constexpr char kSeparator = '\\';
+  static constexpr long kMaxHandles = 64;
+
+  static size_t Count(const FolderListing& names) { return names.entries.size(); }
+  static std::string_view Name(const FolderListing& names, size_t i) {
+    return names.entries[i].name;
+  }
+  static bool Entered(const FolderListing& names, size_t i) {
+    return IsRealDirectory(names.entries[i].attributes);
+  }
+  static bool Read(const ListedFolder& parent, const std::string& path, std::string_view name,
+                   FolderListing& out, std::unique_ptr<ListedFolder>& opened);
+  static long MaxHeld() { return kMaxHandles; }
+  static void WorkerStarts() {}
+};
+
+using ReadAhead = sw::ReadAhead<ReadAheadSystem>;
+
+// Whether `entries` holds a folder that a walk may enter or look into (not "." or "..").
+bool HasSubfolder(const std::vector<DirEntry>& entries);
+
+}  // namespace sw::win32
