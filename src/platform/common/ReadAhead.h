@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,19 @@
 #include <vector>
 
 namespace sw {
+
+using ReadAheadFault = std::function<bool(const std::string& path)>;
+inline ReadAheadFault& ReadAheadFaultForTests() {
+  static ReadAheadFault fault;
+  return fault;
+}
+
+// Tests only: while set (before a walk's listing scope begins, until it ends), a read ahead of a
+// directory whose path `fault` accepts fails, as a read that the system refused. `fault` is called
+// on the workers.
+inline void FailReadsAheadForTests(ReadAheadFault fault) {
+  ReadAheadFaultForTests() = std::move(fault);
+}
 
 // Reads the listings of the directories that a depth-first walk will list next, on worker
 // threads, while the walk works on the ones before: a cold disk answers many outstanding reads
@@ -47,7 +61,9 @@ class ReadAhead {
   using Names = typename System::Names;
 
   explicit ReadAhead(unsigned threads)
-      : maxHeld_(System::MaxHeld()), held_(std::make_shared<std::atomic<long>>(0)) {
+      : maxHeld_(System::MaxHeld()),
+        fault_(ReadAheadFaultForTests()),
+        held_(std::make_shared<std::atomic<long>>(0)) {
     workers_.reserve(threads);
     for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
   }
@@ -251,6 +267,7 @@ class ReadAhead {
       Result result{std::move(task.path), {}, nullptr};
       std::unique_ptr<Folder> opened;
       const bool read =
+          !(fault_ && fault_(result.path)) &&
           System::Read(*task.parent, result.path, LastComponent(result.path), result.names, opened);
       if (opened != nullptr) result.folder = Hold(std::move(opened));
       task.parent.reset();
@@ -273,6 +290,7 @@ class ReadAhead {
   }
 
   const long maxHeld_;  // open folders held at most, before a worker opens one more
+  const ReadAheadFault fault_;
   std::mutex mutex_;
   std::condition_variable work_;   // a task or room for one
   std::condition_variable ready_;  // a read ended

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -10,6 +11,7 @@
 #include "logic/reliability/FaultyFindApi.h"
 #include "logic/reliability/TreeBuilder.h"
 #include "platform/Path.h"
+#include "platform/common/ReadAhead.h"
 #include "support/MainTestAccess.h"
 #include "support/RealPlatform.h"
 #include "support/Rig.h"
@@ -146,6 +148,46 @@ TEST_F(ReadAheadSearch, EveryFaultAtEveryListingEndsAsItDoesReadingAlone) {
     }
   }
   EXPECT_GT(failures, 100);
+}
+
+// Sets a fault of the readers ahead for as long as it lives.
+struct ReadsAheadFailing {
+  explicit ReadsAheadFailing(ReadAheadFault fault) { FailReadsAheadForTests(std::move(fault)); }
+  ~ReadsAheadFailing() { FailReadsAheadForTests(nullptr); }
+};
+
+// A read ahead fails, whichever it is, or every one: the walk reads that directory itself, so the
+// search ends as the search reading alone does.
+TEST_F(ReadAheadSearch, AReadAheadThatFailsChangesNothing) {
+  const Outcome alone = Search(root, "prefs.js", 0);
+  std::atomic<long> reads{0};
+  {
+    const ReadsAheadFailing counting([&](const std::string&) {
+      ++reads;
+      return false;
+    });
+    ASSERT_EQ(Search(root, "prefs.js", 8), alone);
+  }
+  ASSERT_GT(reads.load(), 100);
+  const long total = reads.load();
+  for (long n = 1; n <= total; n += n < 20 ? 1 : 29) {
+    std::atomic<long> seen{0};
+    std::atomic<bool> fired{false};
+    {
+      const ReadsAheadFailing nth([&](const std::string&) {
+        const bool fail = ++seen == n;
+        if (fail) fired = true;
+        return fail;
+      });
+      EXPECT_EQ(Search(root, "prefs.js", 8), alone) << "read ahead " << n << " failing";
+    }
+    // The readers may read fewer where the walk came first.
+    if (n < 20) {
+      EXPECT_TRUE(fired.load()) << n;
+    }
+  }
+  const ReadsAheadFailing all([](const std::string&) { return true; });
+  EXPECT_EQ(Search(root, "prefs.js", 8), alone) << "every read ahead failing";
 }
 
 // `path` with the root cut off and written with '/', so that searches of two copies of a tree
