@@ -52,9 +52,20 @@ long DescriptorAt(const std::string& text, size_t at, std::string* path) {
   return fd;
 }
 
+// Where the result of the call on `line` begins, or npos. strace pads a short call with spaces up
+// to the " = ", so the closing parenthesis may stand well before it.
+size_t ResultAt(const std::string& line) {
+  for (size_t at = line.rfind(" = "); at != std::string::npos && at > 0;
+       at = line.rfind(" = ", at - 1)) {
+    const size_t close = line.find_last_not_of(' ', at);
+    if (close != std::string::npos && line[close] == ')') return at + 3;
+  }
+  return std::string::npos;
+}
+
 class TraceReader {
  public:
-  // Reads one line; true with `call` filled when it completes a call.
+  // Reads one line; true with `call` filled when it completes a call or starts a close.
   bool Line(const std::string& line, Call& call) {
     size_t p = line.find(' ');
     if (p == std::string::npos) return false;
@@ -72,13 +83,16 @@ class TraceReader {
       call = Call{line.substr(p, open - p), -1, {}, -1};
       call.fd = DescriptorAt(line, open + 1, &call.path);
       if (line.find("<unfinished ...>") != std::string::npos) {
+        // A close gives its descriptor up as it starts: another thread may open the number again
+        // before the close's end is written.
+        if (call.name == "close") return true;
         pending_[pid] = call;
         return false;
       }
     }
-    const size_t eq = line.rfind(") = ");
+    const size_t eq = ResultAt(line);
     if (eq == std::string::npos) return false;
-    call.result = DescriptorAt(line, eq + 4, nullptr);
+    call.result = DescriptorAt(line, eq, nullptr);
     return true;
   }
 
