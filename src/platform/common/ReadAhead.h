@@ -61,7 +61,8 @@ class ReadAhead {
   using Names = typename System::Names;
 
   explicit ReadAhead(unsigned threads)
-      : maxHeld_(System::MaxHeld()),
+      : window_(kWindowPerWorker * std::max(threads, 1u)),
+        maxHeld_(System::MaxHeld()),
         fault_(ReadAheadFaultForTests()),
         held_(std::make_shared<std::atomic<long>>(0)) {
     workers_.reserve(threads);
@@ -167,8 +168,9 @@ class ReadAhead {
     std::shared_ptr<Folder> folder;
   };
 
-  // Enough listings to keep every worker busy a good way ahead of the walk.
-  static constexpr size_t kWindow = 128;
+  // Enough listings to keep every worker busy a good way ahead of the walk: with fewer a worker,
+  // a window filled by a slow read parks the others.
+  static constexpr size_t kWindowPerWorker = 16;
 
   // A shared folder that counts itself in held_.
   std::shared_ptr<Folder> Hold(std::unique_ptr<Folder> folder) {
@@ -226,7 +228,7 @@ class ReadAhead {
   // every listing taken: each wake-up is a switch of threads, dearer than a read from the cache.
   void WakeForRoom() {
     if (idle_ == 0 || pending_.empty()) return;
-    if (done_.size() + reading_.size() + kWindow / 2 > kWindow) return;
+    if (done_.size() + reading_.size() + window_ / 2 > window_) return;
     WakeWorkers(pending_.size());
   }
 
@@ -249,7 +251,7 @@ class ReadAhead {
     System::WorkerStarts();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      while (!stop_ && !(!pending_.empty() && done_.size() + reading_.size() < kWindow &&
+      while (!stop_ && !(!pending_.empty() && done_.size() + reading_.size() < window_ &&
                          held_->load() < maxHeld_)) {
         ++idle_;
         work_.wait(lock);
@@ -289,7 +291,8 @@ class ReadAhead {
     }
   }
 
-  const long maxHeld_;  // open folders held at most, before a worker opens one more
+  const size_t window_;  // listings read and not yet taken, with those being read
+  const long maxHeld_;   // open folders held at most, before a worker opens one more
   const ReadAheadFault fault_;
   std::mutex mutex_;
   std::condition_variable work_;   // a task or room for one

@@ -27,7 +27,9 @@ struct ReadAheadSystem;
 // `readAheadThreads` worker threads (none: each is read when the walk lists it).
 class LinuxFindApi : public IFindApi {
  public:
-  static constexpr unsigned kReadAheadThreads = 8;
+  // A cold disk answers many reads at once far faster than one at a time; past 16, on two cores,
+  // the switches between threads cost more than the reads they overlap.
+  static constexpr unsigned kReadAheadThreads = 16;
   explicit LinuxFindApi(unsigned readAheadThreads = kReadAheadThreads);
   ~LinuxFindApi() override;
 
