@@ -62,6 +62,7 @@ class ReadAhead {
 
   explicit ReadAhead(unsigned threads)
       : window_(kWindowPerWorker * std::max(threads, 1u)),
+        spin_(System::Processors() >= kSpinningProcessors),
         maxHeld_(System::MaxHeld()),
         fault_(ReadAheadFaultForTests()),
         held_(std::make_shared<std::atomic<long>>(0)) {
@@ -89,7 +90,8 @@ class ReadAhead {
   // a new walk, and everything read for the old one is dropped.
   template <class OpenFolder>
   void Offer(std::string_view dir, const Names& names, OpenFolder&& open) {
-    const std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    Lock(lock);
     if (walking_ && (dir != current_ || currentKey_.empty() || currentScheduled_)) return;
     if (!walking_) {
       // The first listing of a walk: its root.
@@ -109,7 +111,8 @@ class ReadAhead {
   // it itself. Waits for a read under way. What was read ahead of an earlier place of the walk is
   // dropped: the walk has passed it.
   bool Take(std::string_view dir, Names& out, std::shared_ptr<Folder>& folder) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    Lock(lock);
     current_.assign(dir);
     currentKey_.clear();
     currentScheduled_ = false;
@@ -129,9 +132,17 @@ class ReadAhead {
         return true;
       }
       if (reading_.count(currentKey_) != 0) {
-        waiting_ = true;
-        ready_.wait(lock);
-        waiting_ = false;
+        // A read from the cache ends in microseconds: watched for a while before sleeping, it
+        // costs no wake-up from another processor.
+        const std::uint64_t ended = readsEnded_.load();
+        lock.unlock();
+        for (int i = 0; spin_ && i < kSpins && readsEnded_.load() == ended; ++i) Pause();
+        Lock(lock);
+        if (readsEnded_.load() == ended && reading_.count(currentKey_) != 0) {
+          waiting_ = true;
+          ready_.wait(lock);
+          waiting_ = false;
+        }
         continue;
       }
       // Not read yet: the walk reads it now, and its subdirectories are scheduled when it offers
@@ -171,6 +182,28 @@ class ReadAhead {
   // Enough listings to keep every worker busy a good way ahead of the walk: with fewer a worker,
   // a window filled by a slow read parks the others.
   static constexpr size_t kWindowPerWorker = 16;
+
+  // Turns of a wait awake: about a read from the cache.
+  static constexpr int kSpins = 2000;
+  // Below this, a thread that waits awake takes the processor from the one it waits for.
+  static constexpr unsigned kSpinningProcessors = 4;
+
+  // One turn of a wait awake, easy on the processor's other thread.
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+
+  // Takes the lock, trying a while before sleeping on it: it is held for microseconds, and a
+  // wake-up from another processor costs more.
+  void Lock(std::unique_lock<std::mutex>& lock) const {
+    for (int i = 0; spin_ && i < 100; ++i) {
+      if (lock.try_lock()) return;
+      Pause();
+    }
+    lock.lock();
+  }
 
   // A shared folder that counts itself in held_.
   std::shared_ptr<Folder> Hold(std::unique_ptr<Folder> folder) {
@@ -249,7 +282,8 @@ class ReadAhead {
 
   void Work() {
     System::WorkerStarts();
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    Lock(lock);
     for (;;) {
       while (!stop_ && !(!pending_.empty() && done_.size() + reading_.size() < window_ &&
                          held_->load() < maxHeld_)) {
@@ -274,7 +308,7 @@ class ReadAhead {
       if (opened != nullptr) result.folder = Hold(std::move(opened));
       task.parent.reset();
 
-      lock.lock();
+      Lock(lock);
       // Still wanted unless the walk passed it or a new walk began meanwhile.
       size_t scheduled = 0;
       if (generation == generation_ && reading_.erase(key) != 0) {
@@ -285,6 +319,7 @@ class ReadAhead {
           places_.erase(result.path);  // the walk reads it itself, and meets the failure then
         }
       }
+      readsEnded_.fetch_add(1);
       if (waiting_ && key == currentKey_) ready_.notify_one();
       // This worker goes on with one of them itself.
       if (scheduled > 1) WakeWorkers(scheduled - 1);
@@ -292,14 +327,16 @@ class ReadAhead {
   }
 
   const size_t window_;  // listings read and not yet taken, with those being read
+  const bool spin_;      // processors enough that a thread may wait awake
   const long maxHeld_;   // open folders held at most, before a worker opens one more
   const ReadAheadFault fault_;
   std::mutex mutex_;
   std::condition_variable work_;   // a task or room for one
   std::condition_variable ready_;  // a read ended
   bool stop_ = false;
-  size_t idle_ = 0;               // workers waiting for work_
-  bool waiting_ = false;          // the walk waits for the read of currentKey_
+  size_t idle_ = 0;       // workers waiting for work_
+  bool waiting_ = false;  // the walk waits for the read of currentKey_
+  std::atomic<std::uint64_t> readsEnded_{0};
   std::uint64_t generation_ = 0;  // counts Clear and new walks: a read from before is dropped
   std::map<Key, Task> pending_;
   std::map<Key, Result> done_;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -45,6 +46,12 @@ long ReadAheadSystem::MaxHeld() {
     return kMaxDescriptors;
   }
   return std::min<long>(kMaxDescriptors, static_cast<long>(limit.rlim_cur / 8));
+}
+
+unsigned ReadAheadSystem::Processors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return static_cast<unsigned>(CPU_COUNT(&set));
 }
 
 void ReadAheadSystem::WorkerStarts() {

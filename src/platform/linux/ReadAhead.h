@@ -25,6 +25,8 @@ struct ReadAheadSystem {
   static bool Read(const UniqueFd& parent, const std::string& path, std::string_view name,
                    Listing& out, std::unique_ptr<UniqueFd>& opened);
   static long MaxHeld();
+  // The processors this process may run on.
+  static unsigned Processors();
   static void WorkerStarts();
 };
 

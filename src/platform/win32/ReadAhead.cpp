@@ -14,6 +14,14 @@ bool HasSubfolder(const std::vector<DirEntry>& entries) {
   return false;
 }
 
+unsigned ReadAheadSystem::Processors() {
+  DWORD_PTR process = 0, system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return 1;
+  unsigned count = 0;
+  for (; process != 0; process &= process - 1) ++count;
+  return count;
+}
+
 bool ReadAheadSystem::Read(const ListedFolder& parent, const std::string& path,
                            std::string_view /*name*/, FolderListing& out,
                            std::unique_ptr<ListedFolder>& opened) {

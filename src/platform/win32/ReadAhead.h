@@ -43,6 +43,8 @@ struct ReadAheadSystem {
   static bool Read(const ListedFolder& parent, const std::string& path, std::string_view name,
                    FolderListing& out, std::unique_ptr<ListedFolder>& opened);
   static long MaxHeld() { return kMaxHandles; }
+  // The processors this process may run on.
+  static unsigned Processors();
   static void WorkerStarts() {}
 };
 
