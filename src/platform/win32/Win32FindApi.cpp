@@ -21,7 +21,7 @@ std::uint32_t Reported(DWORD attributes) {
   return win32::IsLink(attributes) ? attributes & ~FILE_ATTRIBUTE_DIRECTORY : attributes;
 }
 
-// A path the program gives, absolute in either form Windows has ("C:\\", "\\\\server\\share\\").
+// A path the program gives, absolute in either form Windows has: C:\dir, \\server\share.
 bool IsAbsolute(std::string_view dir) {
   return (dir.size() >= 3 && dir[1] == ':' && dir[2] == '\\') || dir.substr(0, 2) == "\\\\";
 }
