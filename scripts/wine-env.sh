@@ -33,6 +33,12 @@ serve() {
   wineserver "-p$1" </dev/null >>"$log" 2>&1 || true
 }
 
+# Whether `output` is only what Wine's start says when it could not create the process.
+not_started() {
+  grep -q "ShellExecuteEx failed" "$1" &&
+    ! grep -v -e "ShellExecuteEx failed" -e "Application could not be started" "$1" | grep -q .
+}
+
 case "$command" in
   start)
     prepare
@@ -53,7 +59,17 @@ case "$command" in
       serve 30
       wine cmd /c exit </dev/null >>"$log" 2>&1
     fi
-    exec wine "$@" </dev/null 2>>"$log"
+    # Under load, Wine's start now and then fails to create the process at all ("ShellExecuteEx
+    # failed"), before the program has run: only then is it started again, at most twice.
+    out=$(mktemp)
+    trap 'rm -f "$out"' EXIT
+    for attempt in 1 2 3; do
+      status=0
+      { wine "$@" </dev/null 2>>"$log" | tee "$out"; } || status=${PIPESTATUS[0]}
+      [ "$status" -ne 0 ] && [ "$attempt" -lt 3 ] && not_started "$out" || break
+      echo "wine-env.sh: Wine did not start $1; starting it again" >>"$log"
+    done
+    exit "$status"
     ;;
   *)
     echo "usage: $0 start|stop|run PREFIX [PROGRAM ARGS...]" >&2
