@@ -53,6 +53,7 @@ inline void FailReadsAheadForTests(ReadAheadFault fault) {
 //                                    `out`; `opened` the open folder when the walk may need it
 //                                    (it has subdirectories). False when it cannot be read.
 //   MaxHeld()                        open folders held at most
+//   Processors()                     the processors the process may run on
 //   WorkerStarts()                   what each worker thread does first
 template <class System>
 class ReadAhead {
@@ -154,18 +155,6 @@ class ReadAhead {
       return false;
     }
   }
-
-  // Drops everything; the workers go idle.
-  void Clear() {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    DropAll();
-    walking_ = false;
-    current_.clear();
-    currentKey_.clear();
-    currentScheduled_ = false;
-  }
-
-  unsigned Threads() const { return static_cast<unsigned>(workers_.size()); }
 
  private:
   using Key = std::vector<std::uint32_t>;  // the place in the walk's order
@@ -337,13 +326,13 @@ class ReadAhead {
   size_t idle_ = 0;       // workers waiting for work_
   bool waiting_ = false;  // the walk waits for the read of currentKey_
   std::atomic<std::uint64_t> readsEnded_{0};
-  std::uint64_t generation_ = 0;  // counts Clear and new walks: a read from before is dropped
+  std::uint64_t generation_ = 0;  // counts new walks: a read from before is dropped
   std::map<Key, Task> pending_;
   std::map<Key, Result> done_;
   std::map<Key, std::string> reading_;
   std::unordered_map<std::string, Key> places_;  // pending, being read, or done
   std::shared_ptr<std::atomic<long>> held_;      // open folders held now, counted by their deleters
-  bool walking_ = false;                         // a walk has begun since the last Clear
+  bool walking_ = false;                         // a walk has begun
   // The directory that Take handed to the walk last (or that it must read itself), with its place.
   std::string current_;
   Key currentKey_;

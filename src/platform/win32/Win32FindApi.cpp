@@ -105,18 +105,20 @@ void Win32FindApi::ListWalked(const std::string& fileName, std::string_view dir,
 }
 
 FindHandle Win32FindApi::FirstEntry(const std::string& fileName, FindData& findData) {
-  auto search = std::make_unique<Search>();
   const PathParts parts = SplitLast(fileName);
   const bool scoped = scopeDepth_ > 0 && fileName.find('\0') == std::string::npos;
-  if (scoped && MatchesEverything(parts.last) && IsAbsolute(parts.dir)) {
+  const bool walked = scoped && MatchesEverything(parts.last) && IsAbsolute(parts.dir);
+  // A name that a listing of the walk did not hold is not there.
+  std::string stored;
+  if (scoped && !walked && !parts.last.empty() && !HasWildcards(parts.last) &&
+      IsAscii(parts.last) &&
+      kept_->Find(parts.dir, parts.last, stored) == KeptListings::Lookup::Absent) {
+    return kInvalidFindHandle;
+  }
+  auto search = std::make_unique<Search>();
+  if (walked) {
     ListWalked(fileName, parts.dir, *search);
   } else {
-    // A name that a listing of the walk did not hold is not there.
-    std::string stored;
-    if (scoped && !parts.last.empty() && !HasWildcards(parts.last) && IsAscii(parts.last) &&
-        kept_->Find(parts.dir, parts.last, stored) == KeptListings::Lookup::Absent) {
-      return kInvalidFindHandle;
-    }
     win32::PathMatches matches = win32::MatchPath(fileName, true, anchors_.get());
     if (matches.error != 0) return kInvalidFindHandle;
     search->dir = std::move(matches.dir);
