@@ -5,13 +5,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <queue>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,6 +41,10 @@ inline void FailReadsAheadForTests(ReadAheadFault fault) {
 // most a window of listings is held unread by the walk, so memory and open folders stay bounded
 // whatever the tree.
 //
+// The predicted directories form a tree that the walk follows on its own, with no lock: a reader
+// hands a listing over through the directory's state alone. Only the readers share a lock, for
+// the queue of directories still to read, nearest to the walk first.
+//
 // `System` is what a platform gives it:
 //   Folder, Names                    an open directory; a whole listing
 //   kSeparator                       what ends a directory's path
@@ -62,7 +65,7 @@ class ReadAhead {
   using Names = typename System::Names;
 
   explicit ReadAhead(unsigned threads)
-      : window_(kWindowPerWorker * std::max(threads, 1u)),
+      : window_(static_cast<long>(kWindowPerWorker * std::max(threads, 1u))),
         spin_(System::Processors() >= kSpinningProcessors),
         maxHeld_(System::MaxHeld()),
         fault_(ReadAheadFaultForTests()),
@@ -76,35 +79,31 @@ class ReadAhead {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
-      DropAll();
     }
     work_.notify_all();
     for (std::thread& worker : workers_) worker.join();
+    pending_ = {};
+    LeaveAll();
   }
 
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
 
-  // The walk listed `dir` (an absolute path ending with the separator) whole: its subdirectories
-  // are read next, from the folder that `open()` gives (a std::unique_ptr<Folder> of the walk's
-  // own, or null), asked only when it is needed. A directory the prediction did not expect starts
-  // a new walk, and everything read for the old one is dropped.
+  // The walk listed `dir` (an absolute path ending with the separator) whole, after Take found no
+  // listing read ahead for it: its subdirectories are read next, from the folder that `open()`
+  // gives (a std::unique_ptr<Folder> of the walk's own, or null), asked only when it is needed.
   template <class OpenFolder>
   void Offer(std::string_view dir, const Names& names, OpenFolder&& open) {
-    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
-    Lock(lock);
-    if (walking_ && (dir != current_ || currentKey_.empty() || currentScheduled_)) return;
-    if (!walking_) {
-      // The first listing of a walk: its root.
-      DropAll();
-      walking_ = true;
-      current_.assign(dir);
-      currentKey_.assign(1, 0);
-    }
-    currentScheduled_ = true;
+    if (unread_ == nullptr || unread_->path != dir) return;
+    const std::shared_ptr<Node> node = std::move(unread_);
     std::unique_ptr<Folder> own = open();
     if (own == nullptr) return;
-    WakeWorkers(Schedule(currentKey_, dir, Hold(std::move(own)), names));
+    std::vector<std::shared_ptr<Node>> children = Predict(node, names, Hold(std::move(own)));
+    if (children.empty()) return;
+    node->children = children;
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    Lock(lock);
+    Queue(std::move(children));
   }
 
   // The walk is about to list `dir` whole. When it was read ahead, its listing goes to `out`, its
@@ -112,60 +111,98 @@ class ReadAhead {
   // it itself. Waits for a read under way. What was read ahead of an earlier place of the walk is
   // dropped: the walk has passed it.
   bool Take(std::string_view dir, Names& out, std::shared_ptr<Folder>& folder) {
-    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
-    Lock(lock);
-    current_.assign(dir);
-    currentKey_.clear();
-    currentScheduled_ = false;
-    for (;;) {
-      const auto place = places_.find(current_);
-      if (place == places_.end()) return false;
-      currentKey_ = place->second;
-      const auto done = done_.find(currentKey_);
-      if (done != done_.end()) {
-        std::swap(out, done->second.names);
-        folder = std::move(done->second.folder);
-        done_.erase(done);
-        places_.erase(place);
-        currentScheduled_ = true;  // the worker that read it scheduled its subdirectories
-        DropBefore(currentKey_);
-        WakeForRoom();
-        return true;
-      }
-      if (reading_.count(currentKey_) != 0) {
-        // A read from the cache ends in microseconds: watched for a while before sleeping, it
-        // costs no wake-up from another processor.
-        const std::uint64_t ended = readsEnded_.load();
-        lock.unlock();
-        for (int i = 0; spin_ && i < kSpins && readsEnded_.load() == ended; ++i) Pause();
-        Lock(lock);
-        if (readsEnded_.load() == ended && reading_.count(currentKey_) != 0) {
-          waiting_ = true;
-          ready_.wait(lock);
-          waiting_ = false;
-        }
-        continue;
-      }
-      // Not read yet: the walk reads it now, and its subdirectories are scheduled when it offers
-      // the listing.
-      pending_.erase(currentKey_);
-      places_.erase(place);
-      DropBefore(currentKey_);
-      WakeForRoom();
+    unread_.reset();
+    while (!stack_.empty() && !Below(stack_.back().node->path, dir)) Leave();
+    if (stack_.empty()) {
+      // The first listing of a walk, or one outside the last: a walk begins there.
+      DropQueue();
+      unread_ = std::make_shared<Node>(dir, Key{}, nullptr, ahead_);
+      unread_->state.store(kTaken);
+      stack_.push_back(Frame{unread_});
       return false;
     }
+    Frame& top = stack_.back();
+    std::vector<std::shared_ptr<Node>>& children = top.node->children;
+    size_t at = top.next;
+    while (at < children.size() && children[at]->path != dir) ++at;
+    if (at == children.size()) {
+      // Not predicted: the walk reads it, and what is below it is read ahead from its listing.
+      Key key = top.node->key;
+      key.push_back(UINT32_MAX);
+      unread_ = std::make_shared<Node>(dir, std::move(key), top.node, ahead_);
+      unread_->state.store(kTaken);
+      stack_.push_back(Frame{unread_});
+      return false;
+    }
+    for (size_t skipped = top.next; skipped < at; ++skipped) Drop(children[skipped]);
+    top.next = at + 1;
+    std::shared_ptr<Node> node = std::move(children[at]);
+    int state = node->state.load(std::memory_order_acquire);
+    if (state == kPending && node->state.compare_exchange_strong(state, kTaken)) {
+      unread_ = node;  // no reader took it: the walk reads it itself
+      stack_.push_back(Frame{std::move(node)});
+      return false;
+    }
+    if (state == kReading) state = AwaitRead(*node, children, at + 1);
+    node->taken = true;
+    node->state.store(kTaken, std::memory_order_relaxed);
+    Passed();
+    const bool read = state == kRead;
+    if (read) {
+      std::swap(out, node->names);
+      folder = std::move(node->folder);
+    } else {
+      unread_ = node;  // its read failed: the walk reads it again and meets the failure itself
+      node->children.clear();
+    }
+    stack_.push_back(Frame{std::move(node)});
+    return read;
   }
 
  private:
   using Key = std::vector<std::uint32_t>;  // the place in the walk's order
-  struct Task {
-    std::string path;
-    std::shared_ptr<Folder> parent;
+  enum State : int {
+    kPending,  // to be read
+    kReading,  // a reader reads it
+    kRead,     // read, its listing not yet taken
+    kFailed,   // its read failed
+    kTaken,    // the walk has it (or reads it itself)
   };
-  struct Result {
-    std::string path;
+
+  // A directory that the walk is predicted to list.
+  struct Node {
+    Node(std::string_view p, Key k, const std::shared_ptr<Node>& up,
+         std::shared_ptr<std::atomic<long>> count)
+        : path(p), key(std::move(k)), parent(up), ahead(std::move(count)) {}
+    ~Node() {
+      if (counted && !taken) ahead->fetch_sub(1);
+    }
+
+    const std::string path;  // ending with the separator
+    const Key key;
+    const std::weak_ptr<Node> parent;
+    std::shared_ptr<Folder> parentFolder;  // what it is opened from, until it is read
+    std::atomic<int> state{kPending};
+    std::atomic<bool> dropped{false};  // the walk passed it without entering, or left it
+    // Written by whoever reads it, before its state says it is read:
     Names names;
     std::shared_ptr<Folder> folder;
+    std::vector<std::shared_ptr<Node>> children;  // its predicted subdirectories, in order
+    bool counted = false;  // a reader took it, so it counts against the window
+    bool taken = false;    // the walk took it from a reader
+    const std::shared_ptr<std::atomic<long>> ahead;  // the window's count
+  };
+
+  // A directory that the walk has entered, and how far it got through the predicted ones below.
+  struct Frame {
+    std::shared_ptr<Node> node;
+    size_t next = 0;
+  };
+
+  struct Later {
+    bool operator()(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) const {
+      return b->key < a->key;
+    }
   };
 
   // Enough listings to keep every worker busy a good way ahead of the walk: with fewer a worker,
@@ -194,6 +231,10 @@ class ReadAhead {
     lock.lock();
   }
 
+  static bool Below(const std::string& parent, std::string_view dir) {
+    return dir.size() > parent.size() && dir.compare(0, parent.size(), parent) == 0;
+  }
+
   // A shared folder that counts itself in held_.
   std::shared_ptr<Folder> Hold(std::unique_ptr<Folder> folder) {
     held_->fetch_add(1);
@@ -203,63 +244,136 @@ class ReadAhead {
     });
   }
 
-  // Schedules the subdirectories of `names`, listed from `folder`, below `dir` at `key`; how many.
-  size_t Schedule(const Key& key, std::string_view dir, const std::shared_ptr<Folder>& folder,
-                  const Names& names) {
-    size_t scheduled = 0;
-    Key child = key;
-    child.push_back(0);
+  // The subdirectories of `node` that the walk will enter, listed in `names` from `folder`.
+  std::vector<std::shared_ptr<Node>> Predict(const std::shared_ptr<Node>& node, const Names& names,
+                                             const std::shared_ptr<Folder>& folder) const {
+    std::vector<std::shared_ptr<Node>> children;
+    if (folder == nullptr) return children;
     const size_t count = System::Count(names);
+    std::string path;
     for (size_t i = 0; i < count; ++i) {
       const std::string_view name = System::Name(names, i);
       if (!System::Entered(names, i) || name.empty() || name.front() == '.') continue;
-      child.back() = static_cast<std::uint32_t>(i);
-      std::string path;
-      path.reserve(dir.size() + name.size() + 1);
-      path.append(dir).append(name).push_back(System::kSeparator);
-      if (!places_.emplace(path, child).second) continue;
-      pending_.emplace(child, Task{std::move(path), folder});
-      ++scheduled;
+      path.assign(node->path).append(name).push_back(System::kSeparator);
+      Key key = node->key;
+      key.push_back(static_cast<std::uint32_t>(i));
+      children.push_back(std::make_shared<Node>(path, std::move(key), node, ahead_));
+      children.back()->parentFolder = folder;
     }
-    return scheduled;
+    return children;
   }
 
-  // Drops what lies before `key` in the walk's order.
-  void DropBefore(const Key& key) {
-    auto drop = [&](auto& tasks, auto pathOf) {
-      const auto end = tasks.lower_bound(key);
-      for (auto it = tasks.begin(); it != end; ++it) places_.erase(pathOf(it->second));
-      tasks.erase(tasks.begin(), end);
-    };
-    drop(pending_, [](const Task& task) -> const std::string& { return task.path; });
-    drop(done_, [](const Result& result) -> const std::string& { return result.path; });
-    drop(reading_, [](const std::string& path) -> const std::string& { return path; });
-  }
-
-  // Wakes idle workers for `tasks` new tasks: only as many as there is work for, since waking the
-  // others costs them a turn at the lock for nothing.
-  void WakeWorkers(size_t tasks) {
-    if (tasks >= idle_) {
+  // Queues `children` for the readers (the lock held), waking as many idle ones as there is work
+  // for: waking the others costs them a turn at the lock for nothing.
+  void Queue(std::vector<std::shared_ptr<Node>> children) {
+    for (std::shared_ptr<Node>& child : children) pending_.push(std::move(child));
+    if (children.size() >= idle_) {
       if (idle_ > 0) work_.notify_all();
-      return;
+    } else {
+      for (size_t i = 0; i < children.size(); ++i) work_.notify_one();
     }
-    for (size_t i = 0; i < tasks; ++i) work_.notify_one();
   }
 
-  // Workers that wait for room in the window are woken once a good part of it is free, not for
-  // every listing taken: each wake-up is a switch of threads, dearer than a read from the cache.
-  void WakeForRoom() {
-    if (idle_ == 0 || pending_.empty()) return;
-    if (done_.size() + reading_.size() + window_ / 2 > window_) return;
-    WakeWorkers(pending_.size());
+  // Whether the walk has passed `node`, or what it was predicted below.
+  static bool Stale(const Node& node) {
+    if (node.dropped.load()) return true;
+    for (std::shared_ptr<Node> up = node.parent.lock(); up != nullptr; up = up->parent.lock()) {
+      if (up->dropped.load()) return true;
+      if (up->state.load() == kTaken) return false;
+    }
+    return true;  // the walk left it, and let it go
   }
 
-  void DropAll() {
-    pending_.clear();
-    done_.clear();
-    reading_.clear();
-    places_.clear();
-    ++generation_;
+  static void Drop(std::shared_ptr<Node>& node) {
+    node->dropped.store(true);
+    node.reset();
+  }
+
+  // The walk is done below the directory it entered last.
+  void Leave() {
+    Frame& top = stack_.back();
+    top.node->dropped.store(true);
+    for (size_t i = top.next; i < top.node->children.size(); ++i) Drop(top.node->children[i]);
+    top.node->children.clear();
+    stack_.pop_back();
+  }
+
+  void LeaveAll() {
+    while (!stack_.empty()) Leave();
+    unread_.reset();
+  }
+
+  void DropQueue() {
+    LeaveAll();
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    Lock(lock);
+    pending_ = {};
+  }
+
+  // The walk took a listing from the window: readers that wait for room are woken once a good
+  // part of it is free, not for every listing taken, since each wake-up is a switch of threads,
+  // dearer than a read from the cache.
+  void Passed() {
+    if (ahead_->fetch_sub(1) - 1 > window_ / 2 || !roomWanted_.load()) return;
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    Lock(lock);
+    roomWanted_.store(false);
+    work_.notify_all();
+  }
+
+  // Waits for the read of `node` to end; its state then. Meanwhile the walk reads those of
+  // `later` from `from` on that no reader took yet, as a reader would: it would otherwise wait
+  // for a read that ends when it could have made another.
+  int AwaitRead(Node& node, std::vector<std::shared_ptr<Node>>& later, size_t from) {
+    for (;;) {
+      const int state = node.state.load(std::memory_order_acquire);
+      if (state != kReading) return state;
+      while (from < later.size() && !ReadFor(later[from])) ++from;
+      if (from == later.size()) break;
+    }
+    // A read from the cache ends in microseconds: watched for a while before sleeping, it costs
+    // no wake-up from another processor.
+    for (int i = 0; spin_ && i < kSpins; ++i) {
+      const int state = node.state.load(std::memory_order_acquire);
+      if (state != kReading) return state;
+      Pause();
+    }
+    std::unique_lock<std::mutex> lock(walkMutex_);
+    awaited_.store(&node);
+    int state;
+    while ((state = node.state.load()) == kReading) ready_.wait(lock);
+    awaited_.store(nullptr);
+    return state;
+  }
+
+  // The next directory for a reader, claimed; null when the readers stop. The lock held.
+  std::shared_ptr<Node> Claim(std::unique_lock<std::mutex>& lock) {
+    for (;;) {
+      if (stop_) return nullptr;
+      if (pending_.empty()) {
+        ++idle_;
+        work_.wait(lock);
+        --idle_;
+        continue;
+      }
+      if (ahead_->load() >= window_ || held_->load() >= maxHeld_) {
+        roomWanted_.store(true);
+        // The walk may have made room before it saw the wish.
+        if (ahead_->load() >= window_ || held_->load() >= maxHeld_) {
+          ++idle_;
+          work_.wait(lock);
+          --idle_;
+        }
+        continue;
+      }
+      std::shared_ptr<Node> node = pending_.top();
+      pending_.pop();
+      int state = kPending;
+      if (Stale(*node) || !node->state.compare_exchange_strong(state, kReading)) continue;
+      node->counted = true;
+      ahead_->fetch_add(1);
+      return node;
+    }
   }
 
   // The last component of `path`, which ends with the separator.
@@ -269,74 +383,84 @@ class ReadAhead {
     return std::string_view(path).substr(start, end - start);
   }
 
+  // Reads `node`, unless a reader or the walk took it or the window is full; whether it did.
+  bool ReadFor(const std::shared_ptr<Node>& node) {
+    if (node->state.load() != kPending || ahead_->load() >= window_ ||
+        held_->load() >= maxHeld_) {
+      return false;
+    }
+    int state = kPending;
+    if (!node->state.compare_exchange_strong(state, kReading)) return false;
+    node->counted = true;
+    ahead_->fetch_add(1);
+    std::vector<std::shared_ptr<Node>> children = ReadClaimed(node);
+    if (!children.empty()) {
+      std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+      Lock(lock);
+      Queue(std::move(children));
+    }
+    return true;
+  }
+
+  // Reads a directory claimed for reading and hands its listing over; its predicted
+  // subdirectories, to queue.
+  std::vector<std::shared_ptr<Node>> ReadClaimed(const std::shared_ptr<Node>& node) {
+      std::unique_ptr<Folder> opened;
+      const bool read = !(fault_ && fault_(node->path)) &&
+                        System::Read(*node->parentFolder, node->path, LastComponent(node->path),
+                                     node->names, opened);
+      node->parentFolder.reset();
+      std::vector<std::shared_ptr<Node>> children;
+      if (read) {
+        if (opened != nullptr) node->folder = Hold(std::move(opened));
+        children = Predict(node, node->names, node->folder);
+        node->children = children;  // the walk's from here on
+      }
+      node->state.store(read ? kRead : kFailed);
+      if (awaited_.load() == node.get()) {
+        const std::lock_guard<std::mutex> waking(walkMutex_);
+        ready_.notify_one();
+      }
+      return children;
+  }
+
   void Work() {
     System::WorkerStarts();
     std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
     Lock(lock);
     for (;;) {
-      while (!stop_ && !(!pending_.empty() && done_.size() + reading_.size() < window_ &&
-                         held_->load() < maxHeld_)) {
-        ++idle_;
-        work_.wait(lock);
-        --idle_;
-      }
-      if (stop_) return;
-      const auto next = pending_.begin();
-      const Key key = next->first;
-      Task task = std::move(next->second);
-      pending_.erase(next);
-      reading_.emplace(key, task.path);
-      const std::uint64_t generation = generation_;
+      std::shared_ptr<Node> node = Claim(lock);
+      if (node == nullptr) return;
       lock.unlock();
-
-      Result result{std::move(task.path), {}, nullptr};
-      std::unique_ptr<Folder> opened;
-      const bool read =
-          !(fault_ && fault_(result.path)) &&
-          System::Read(*task.parent, result.path, LastComponent(result.path), result.names, opened);
-      if (opened != nullptr) result.folder = Hold(std::move(opened));
-      task.parent.reset();
-
+      std::vector<std::shared_ptr<Node>> children = ReadClaimed(node);
+      node.reset();
       Lock(lock);
-      // Still wanted unless the walk passed it or a new walk began meanwhile.
-      size_t scheduled = 0;
-      if (generation == generation_ && reading_.erase(key) != 0) {
-        if (read) {
-          scheduled = Schedule(key, result.path, result.folder, result.names);
-          done_.emplace(key, std::move(result));
-        } else {
-          places_.erase(result.path);  // the walk reads it itself, and meets the failure then
-        }
-      }
-      readsEnded_.fetch_add(1);
-      if (waiting_ && key == currentKey_) ready_.notify_one();
-      // This worker goes on with one of them itself.
-      if (scheduled > 1) WakeWorkers(scheduled - 1);
+      if (!children.empty()) Queue(std::move(children));
     }
   }
 
-  const size_t window_;  // listings read and not yet taken, with those being read
-  const bool spin_;      // processors enough that a thread may wait awake
-  const long maxHeld_;   // open folders held at most, before a worker opens one more
+  const long window_;   // listings read and not yet taken, with those being read
+  const bool spin_;     // processors enough that a thread may wait awake
+  const long maxHeld_;  // open folders held at most, before a worker opens one more
   const ReadAheadFault fault_;
+  const std::shared_ptr<std::atomic<long>> ahead_ = std::make_shared<std::atomic<long>>(0);
+  std::shared_ptr<std::atomic<long>> held_;  // open folders held now, counted by their deleters
+
+  // The readers' side, under mutex_.
   std::mutex mutex_;
-  std::condition_variable work_;   // a task or room for one
-  std::condition_variable ready_;  // a read ended
+  std::condition_variable work_;  // a directory to read, or room for one
   bool stop_ = false;
-  size_t idle_ = 0;       // workers waiting for work_
-  bool waiting_ = false;  // the walk waits for the read of currentKey_
-  std::atomic<std::uint64_t> readsEnded_{0};
-  std::uint64_t generation_ = 0;  // counts new walks: a read from before is dropped
-  std::map<Key, Task> pending_;
-  std::map<Key, Result> done_;
-  std::map<Key, std::string> reading_;
-  std::unordered_map<std::string, Key> places_;  // pending, being read, or done
-  std::shared_ptr<std::atomic<long>> held_;      // open folders held now, counted by their deleters
-  bool walking_ = false;                         // a walk has begun
-  // The directory that Take handed to the walk last (or that it must read itself), with its place.
-  std::string current_;
-  Key currentKey_;
-  bool currentScheduled_ = false;  // its subdirectories are scheduled already
+  size_t idle_ = 0;  // workers waiting for work_
+  std::priority_queue<std::shared_ptr<Node>, std::vector<std::shared_ptr<Node>>, Later> pending_;
+  std::atomic<bool> roomWanted_{false};  // a reader waits for the window to empty
+
+  // The walk's side, its own.
+  std::vector<Frame> stack_;     // from the walk's root to the directory it took last
+  std::shared_ptr<Node> unread_;  // the directory that Take left to the walk, till it is offered
+  std::mutex walkMutex_;
+  std::condition_variable ready_;     // a read that the walk waits for ended
+  std::atomic<Node*> awaited_{nullptr};
+
   std::vector<std::thread> workers_;
 };
 
