@@ -139,12 +139,14 @@ std::vector<Row> WindowRows(const Options& o, const std::string& work) {
 
   Side window{"Scrubwarden window", {}}, inProcess{"the same operation in-process", {}},
       find{"`find ROOT -iname prefs.js`", {}}, fd{"`fdfind -u -g prefs.js ROOT` (both cores)", {}};
-  // The program, its search and find are one thread each; Xvfb and fdfind stay free.
+  // find is one thread, held to one processor a round. The program's search reads ahead on
+  // threads of its own, so it runs on every processor, in the window and in-process alike, as
+  // fdfind and Xvfb do.
   ProcessorTurns cpu;
-  const Run runWindow = cpu.Hold([&] {
+  const Run runWindow = [&] {
     return x ? WindowRun(*x, work) : Sample{0, 0, "no X server: " + xError};
-  });
-  const Run runInProcess = cpu.Hold([&] {
+  };
+  const Run runInProcess = [&] {
     return InChild([&] {
       BenchRig rig(root + "/");
       rig.main.cmdKillNS_Click();
@@ -154,7 +156,7 @@ std::vector<Row> WindowRows(const Options& o, const std::string& work) {
       }
       return std::string();
     });
-  });
+  };
   auto tool = [&](std::vector<std::string> argv) -> Run {
     return [&o, argv] {
       size_t lines = 0;
@@ -169,7 +171,7 @@ std::vector<Row> WindowRows(const Options& o, const std::string& work) {
   const Run runFind = cpu.Hold(tool({"find", root, "-iname", "prefs.js"}));
   const Run runFd = tool({"fdfind", "-u", "-g", "prefs.js", root});
   if (cpu.Count() > 1)
-    Progress("window: the program, in-process and find on one processor a round, in turn\n");
+    Progress("window: find on one processor a round, in turn\n");
   // Caches warm, and every profile rewritten once, so each round does the same work.
   for (const Run* run : {&runWindow, &runInProcess, &runFind, &runFd}) (*run)();
   SyncFileSystem(root);
