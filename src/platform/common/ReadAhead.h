@@ -24,7 +24,8 @@ inline ReadAheadFault& ReadAheadFaultForTests() {
 
 // Tests only: while set (before a walk's listing scope begins, until it ends), a read ahead of a
 // directory whose path `fault` accepts fails, as a read that the system refused. `fault` is called
-// on the workers.
+// as part of each read ahead, on the thread that makes it (a worker's or the walk's own): one that
+// sleeps makes a read that waited for the disk.
 inline void FailReadsAheadForTests(ReadAheadFault fault) {
   ReadAheadFaultForTests() = std::move(fault);
 }
@@ -58,6 +59,8 @@ inline void FailReadsAheadForTests(ReadAheadFault fault) {
 //   MaxHeld()                        open folders held at most
 //   Processors()                     the processors the process may run on
 //   WorkerStarts()                   what each worker thread does first
+//   kCountsWaits, ThreadWaits()      whether it counts, and how many times the calling thread
+//                                    has slept so far: a read that slept waited for the disk
 template <class System>
 class ReadAhead {
  public:
@@ -69,7 +72,9 @@ class ReadAhead {
         spin_(System::Processors() >= kSpinningProcessors),
         maxHeld_(System::MaxHeld()),
         fault_(ReadAheadFaultForTests()),
-        held_(std::make_shared<std::atomic<long>>(0)) {
+        held_(std::make_shared<std::atomic<long>>(0)),
+        cpuBound_(std::clamp(System::Processors(), 2u, std::max(threads, 2u)) - 1),
+        active_(System::kCountsWaits ? cpuBound_ : threads) {
     workers_.reserve(threads);
     for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
   }
@@ -81,6 +86,7 @@ class ReadAhead {
       stop_ = true;
     }
     work_.notify_all();
+    park_.notify_all();
     for (std::thread& worker : workers_) worker.join();
     pending_ = {};
     LeaveAll();
@@ -139,7 +145,8 @@ class ReadAhead {
     std::shared_ptr<Node> node = std::move(children[at]);
     int state = node->state.load(std::memory_order_acquire);
     if (state == kPending && node->state.compare_exchange_strong(state, kTaken)) {
-      unread_ = node;  // no reader took it: the walk reads it itself
+      node->parentFolder.reset();  // no reader will open it: the queue may hold it a while yet
+      unread_ = node;              // the walk reads it itself
       stack_.push_back(Frame{std::move(node)});
       return false;
     }
@@ -208,6 +215,9 @@ class ReadAhead {
   // Enough listings to keep every worker busy a good way ahead of the walk: with fewer a worker,
   // a window filled by a slow read parks the others.
   static constexpr size_t kWindowPerWorker = 16;
+
+  // Reads from the cache in a row after which one reader fewer is engaged.
+  static constexpr size_t kCachedReadsToLetOneGo = 256;
 
   // Turns of a wait awake: about a read from the cache.
   static constexpr int kSpins = 2000;
@@ -286,6 +296,8 @@ class ReadAhead {
 
   static void Drop(std::shared_ptr<Node>& node) {
     node->dropped.store(true);
+    int state = kPending;
+    if (node->state.compare_exchange_strong(state, kTaken)) node->parentFolder.reset();
     node.reset();
   }
 
@@ -350,10 +362,18 @@ class ReadAhead {
   std::shared_ptr<Node> Claim(std::unique_lock<std::mutex>& lock) {
     for (;;) {
       if (stop_) return nullptr;
+      if (running_ >= active_) {
+        park_.wait(lock);
+        continue;
+      }
       if (pending_.empty()) {
         ++idle_;
         work_.wait(lock);
         --idle_;
+        continue;
+      }
+      if (pending_.top()->state.load() != kPending) {
+        pending_.pop();  // the walk read it, or passed it: what it held goes at once
         continue;
       }
       if (ahead_->load() >= window_ || held_->load() >= maxHeld_) {
@@ -372,7 +392,28 @@ class ReadAhead {
       if (Stale(*node) || !node->state.compare_exchange_strong(state, kReading)) continue;
       node->counted = true;
       ahead_->fetch_add(1);
+      ++running_;
       return node;
+    }
+  }
+
+  // A reader's read ended; whether it waited for the disk. Such a read engages every reader, as
+  // the disk answers many reads at once far faster than one at a time. A long run of reads from
+  // the cache lets them go again, one by one, down to one a processor besides the walk's: more
+  // would only take turns on the processors, and each turn costs more than a read from the cache.
+  // The lock held.
+  void Ended(bool waited) {
+    --running_;
+    if (!System::kCountsWaits) return;
+    if (waited) {
+      cachedReads_ = 0;
+      if (active_ < workers_.size()) {
+        active_ = workers_.size();
+        park_.notify_all();
+      }
+    } else if (++cachedReads_ >= kCachedReadsToLetOneGo && active_ > cpuBound_) {
+      cachedReads_ = 0;
+      --active_;
     }
   }
 
@@ -403,12 +444,15 @@ class ReadAhead {
   }
 
   // Reads a directory claimed for reading and hands its listing over; its predicted
-  // subdirectories, to queue.
-  std::vector<std::shared_ptr<Node>> ReadClaimed(const std::shared_ptr<Node>& node) {
+  // subdirectories, to queue. `waited`, when given: whether the read waited for the disk.
+  std::vector<std::shared_ptr<Node>> ReadClaimed(const std::shared_ptr<Node>& node,
+                                                 bool* waited = nullptr) {
       std::unique_ptr<Folder> opened;
+      const long waits = waited != nullptr ? System::ThreadWaits() : 0;
       const bool read = !(fault_ && fault_(node->path)) &&
                         System::Read(*node->parentFolder, node->path, LastComponent(node->path),
                                      node->names, opened);
+      if (waited != nullptr) *waited = System::ThreadWaits() != waits;
       node->parentFolder.reset();
       std::vector<std::shared_ptr<Node>> children;
       if (read) {
@@ -432,9 +476,11 @@ class ReadAhead {
       std::shared_ptr<Node> node = Claim(lock);
       if (node == nullptr) return;
       lock.unlock();
-      std::vector<std::shared_ptr<Node>> children = ReadClaimed(node);
+      bool waited = false;
+      std::vector<std::shared_ptr<Node>> children = ReadClaimed(node, &waited);
       node.reset();
       Lock(lock);
+      Ended(waited);
       if (!children.empty()) Queue(std::move(children));
     }
   }
@@ -451,6 +497,11 @@ class ReadAhead {
   std::condition_variable work_;  // a directory to read, or room for one
   bool stop_ = false;
   size_t idle_ = 0;  // workers waiting for work_
+  std::condition_variable park_;  // room among the readers engaged
+  size_t running_ = 0;            // readers reading
+  const size_t cpuBound_;         // readers engaged while reads come from the cache
+  size_t active_;                 // readers engaged
+  size_t cachedReads_ = 0;        // reads from the cache since the last that waited
   std::priority_queue<std::shared_ptr<Node>, std::vector<std::shared_ptr<Node>>, Later> pending_;
   std::atomic<bool> roomWanted_{false};  // a reader waits for the window to empty
 

@@ -61,4 +61,10 @@ void ReadAheadSystem::WorkerStarts() {
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
 }
 
+long ReadAheadSystem::ThreadWaits() {
+  struct rusage usage {};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+
 }  // namespace sw::linuxfs

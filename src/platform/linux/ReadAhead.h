@@ -28,6 +28,10 @@ struct ReadAheadSystem {
   // The processors this process may run on.
   static unsigned Processors();
   static void WorkerStarts();
+  // Voluntary switches away from the calling thread: a read from the disk sleeps, and one from
+  // the cache does not, however long the processors kept it waiting.
+  static constexpr bool kCountsWaits = true;
+  static long ThreadWaits();
 };
 
 using ReadAhead = sw::ReadAhead<ReadAheadSystem>;

@@ -46,6 +46,9 @@ struct ReadAheadSystem {
   // The processors this process may run on.
   static unsigned Processors();
   static void WorkerStarts() {}
+  // Windows tells no thread's sleeps (XP least of all), so every reader stays engaged.
+  static constexpr bool kCountsWaits = false;
+  static long ThreadWaits() { return 0; }
 };
 
 using ReadAhead = sw::ReadAhead<ReadAheadSystem>;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "logic/reliability/FaultyFindApi.h"
@@ -194,6 +196,29 @@ TEST_F(ReadAheadSearch, AReadAheadThatFailsChangesNothing) {
   // Which reads the readers come to depends on the processors: where the walk came first, the
   // walk read the directory itself. Over all these searches some read ahead failed.
   EXPECT_GT(firedRuns + failed.load(), 0);
+}
+
+// A disk that keeps every read waiting engages every reader at once, where reads from the cache
+// keep one a processor: however many read together, the search ends as the search reading alone.
+TEST_F(ReadAheadSearch, ReadersThatAllWaitForTheDiskChangeNothing) {
+  const Outcome alone = Search(root, "prefs.js", 0);
+  for (const unsigned threads : {2u, 16u}) {
+    std::atomic<int> reading{0}, most{0};
+    {
+      const ReadsAheadFailing waiting([&](const std::string&) {
+        const int now = ++reading;
+        for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        --reading;
+        return false;
+      });
+      EXPECT_EQ(Search(root, "prefs.js", threads), alone) << threads << " threads";
+    }
+    // More than one reader and the walk's own read at once, where there are readers enough.
+    EXPECT_GE(most.load(), static_cast<int>(std::min(threads, 3u)))
+        << threads << " threads: too few reads overlapped";
+  }
 }
 
 // `path` with the root cut off and written with '/', so that searches of two copies of a tree
