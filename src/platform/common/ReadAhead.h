@@ -24,10 +24,20 @@ inline ReadAheadFault& ReadAheadFaultForTests() {
 
 // Tests only: while set (before a walk's listing scope begins, until it ends), a read ahead of a
 // directory whose path `fault` accepts fails, as a read that the system refused. `fault` is called
-// as part of each read ahead, on the thread that makes it (a worker's or the walk's own): one that
-// sleeps makes a read that waited for the disk.
+// as part of each read ahead, on the thread that makes it (a worker's or the walk's own).
 inline void FailReadsAheadForTests(ReadAheadFault fault) {
   ReadAheadFaultForTests() = std::move(fault);
+}
+
+inline bool& ReadsAheadFromTheDiskFlag() {
+  static bool fromTheDisk = false;
+  return fromTheDisk;
+}
+
+// Tests only: while true (from before a walk's listing scope begins), every read ahead counts as
+// one that waited for the disk, as on a cold disk.
+inline void ReadAheadFromTheDiskForTests(bool fromTheDisk) {
+  ReadsAheadFromTheDiskFlag() = fromTheDisk;
 }
 
 // Reads the listings of the directories that a depth-first walk will list next, on worker
@@ -59,8 +69,8 @@ inline void FailReadsAheadForTests(ReadAheadFault fault) {
 //   MaxHeld()                        open folders held at most
 //   Processors()                     the processors the process may run on
 //   WorkerStarts()                   what each worker thread does first
-//   kCountsWaits, ThreadWaits()      whether it counts, and how many times the calling thread
-//                                    has slept so far: a read that slept waited for the disk
+//   CountsDiskReads(), DiskReads()   whether it counts them, and the reads from the disk that the
+//                                    calling thread has made so far
 template <class System>
 class ReadAhead {
  public:
@@ -74,7 +84,9 @@ class ReadAhead {
         fault_(ReadAheadFaultForTests()),
         held_(std::make_shared<std::atomic<long>>(0)),
         cpuBound_(std::clamp(System::Processors(), 2u, std::max(threads, 2u)) - 1),
-        active_(System::kCountsWaits ? cpuBound_ : threads) {
+        countsDiskReads_(System::CountsDiskReads() || ReadsAheadFromTheDiskFlag()),
+        allFromTheDisk_(ReadsAheadFromTheDiskFlag()),
+        active_(countsDiskReads_ ? cpuBound_ : threads) {
     workers_.reserve(threads);
     for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
   }
@@ -397,15 +409,15 @@ class ReadAhead {
     }
   }
 
-  // A reader's read ended; whether it waited for the disk. Such a read engages every reader, as
+  // A reader's read ended; whether it read from the disk. Such a read engages every reader, as
   // the disk answers many reads at once far faster than one at a time. A long run of reads from
   // the cache lets them go again, one by one, down to one a processor besides the walk's: more
   // would only take turns on the processors, and each turn costs more than a read from the cache.
   // The lock held.
-  void Ended(bool waited) {
+  void Ended(bool fromTheDisk) {
     --running_;
-    if (!System::kCountsWaits) return;
-    if (waited) {
+    if (!countsDiskReads_) return;
+    if (fromTheDisk) {
       cachedReads_ = 0;
       if (active_ < workers_.size()) {
         active_ = workers_.size();
@@ -444,15 +456,17 @@ class ReadAhead {
   }
 
   // Reads a directory claimed for reading and hands its listing over; its predicted
-  // subdirectories, to queue. `waited`, when given: whether the read waited for the disk.
+  // subdirectories, to queue. `fromTheDisk`, when given: whether the read went to the disk.
   std::vector<std::shared_ptr<Node>> ReadClaimed(const std::shared_ptr<Node>& node,
-                                                 bool* waited = nullptr) {
+                                                 bool* fromTheDisk = nullptr) {
       std::unique_ptr<Folder> opened;
-      const long waits = waited != nullptr ? System::ThreadWaits() : 0;
+      const long diskReads = fromTheDisk != nullptr ? System::DiskReads() : 0;
       const bool read = !(fault_ && fault_(node->path)) &&
                         System::Read(*node->parentFolder, node->path, LastComponent(node->path),
                                      node->names, opened);
-      if (waited != nullptr) *waited = System::ThreadWaits() != waits;
+      if (fromTheDisk != nullptr) {
+        *fromTheDisk = allFromTheDisk_ || System::DiskReads() != diskReads;
+      }
       node->parentFolder.reset();
       std::vector<std::shared_ptr<Node>> children;
       if (read) {
@@ -476,11 +490,11 @@ class ReadAhead {
       std::shared_ptr<Node> node = Claim(lock);
       if (node == nullptr) return;
       lock.unlock();
-      bool waited = false;
-      std::vector<std::shared_ptr<Node>> children = ReadClaimed(node, &waited);
+      bool fromTheDisk = false;
+      std::vector<std::shared_ptr<Node>> children = ReadClaimed(node, &fromTheDisk);
       node.reset();
       Lock(lock);
-      Ended(waited);
+      Ended(fromTheDisk);
       if (!children.empty()) Queue(std::move(children));
     }
   }
@@ -500,8 +514,10 @@ class ReadAhead {
   std::condition_variable park_;  // room among the readers engaged
   size_t running_ = 0;            // readers reading
   const size_t cpuBound_;         // readers engaged while reads come from the cache
+  const bool countsDiskReads_;    // else every reader stays engaged
+  const bool allFromTheDisk_;     // tests: every read counts as one from the disk
   size_t active_;                 // readers engaged
-  size_t cachedReads_ = 0;        // reads from the cache since the last that waited
+  size_t cachedReads_ = 0;        // reads from the cache since the last from the disk
   std::priority_queue<std::shared_ptr<Node>, std::vector<std::shared_ptr<Node>>, Later> pending_;
   std::atomic<bool> roomWanted_{false};  // a reader waits for the window to empty
 

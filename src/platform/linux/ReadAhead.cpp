@@ -6,6 +6,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -61,10 +62,12 @@ void ReadAheadSystem::WorkerStarts() {
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
 }
 
-long ReadAheadSystem::ThreadWaits() {
+bool ReadAheadSystem::CountsDiskReads() { return access("/proc/self/io", R_OK) == 0; }
+
+long ReadAheadSystem::DiskReads() {
   struct rusage usage {};
-  getrusage(RUSAGE_THREAD, &usage);
-  return usage.ru_nvcsw;
+  if (getrusage(RUSAGE_THREAD, &usage) != 0) return 0;
+  return usage.ru_inblock;
 }
 
 }  // namespace sw::linuxfs

@@ -28,10 +28,10 @@ struct ReadAheadSystem {
   // The processors this process may run on.
   static unsigned Processors();
   static void WorkerStarts();
-  // Voluntary switches away from the calling thread: a read from the disk sleeps, and one from
-  // the cache does not, however long the processors kept it waiting.
-  static constexpr bool kCountsWaits = true;
-  static long ThreadWaits();
+  // Reads from the disk: those of the calling thread so far, where the kernel counts each
+  // thread's (a read from the cache is none, however long the processors kept it waiting).
+  static bool CountsDiskReads();
+  static long DiskReads();
 };
 
 using ReadAhead = sw::ReadAhead<ReadAheadSystem>;

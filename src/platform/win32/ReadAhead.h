@@ -46,9 +46,9 @@ struct ReadAheadSystem {
   // The processors this process may run on.
   static unsigned Processors();
   static void WorkerStarts() {}
-  // Windows tells no thread's sleeps (XP least of all), so every reader stays engaged.
-  static constexpr bool kCountsWaits = false;
-  static long ThreadWaits() { return 0; }
+  // Windows counts no thread's reads from the disk (XP least of all): every reader stays engaged.
+  static bool CountsDiskReads() { return false; }
+  static long DiskReads() { return 0; }
 };
 
 using ReadAhead = sw::ReadAhead<ReadAheadSystem>;

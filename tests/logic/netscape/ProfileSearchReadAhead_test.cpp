@@ -158,6 +158,12 @@ struct ReadsAheadFailing {
   ~ReadsAheadFailing() { FailReadsAheadForTests(nullptr); }
 };
 
+// Every read ahead counts as one from the disk for as long as it lives.
+struct ReadsAheadFromTheDisk {
+  ReadsAheadFromTheDisk() { ReadAheadFromTheDiskForTests(true); }
+  ~ReadsAheadFromTheDisk() { ReadAheadFromTheDiskForTests(false); }
+};
+
 // A read ahead fails, whichever it is, or every one: the walk reads that directory itself, so the
 // search ends as the search reading alone does.
 TEST_F(ReadAheadSearch, AReadAheadThatFailsChangesNothing) {
@@ -198,13 +204,14 @@ TEST_F(ReadAheadSearch, AReadAheadThatFailsChangesNothing) {
   EXPECT_GT(firedRuns + failed.load(), 0);
 }
 
-// A disk that keeps every read waiting engages every reader at once, where reads from the cache
-// keep one a processor: however many read together, the search ends as the search reading alone.
+// Reads from the disk, each a while long, engage every reader, where reads from the cache keep
+// one a processor: however many read together, the search ends as the search reading alone.
 TEST_F(ReadAheadSearch, ReadersThatAllWaitForTheDiskChangeNothing) {
   const Outcome alone = Search(root, "prefs.js", 0);
   for (const unsigned threads : {2u, 16u}) {
     std::atomic<int> reading{0}, most{0};
     {
+      const ReadsAheadFromTheDisk cold;
       const ReadsAheadFailing waiting([&](const std::string&) {
         const int now = ++reading;
         for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
