@@ -229,7 +229,7 @@ class ReadAhead {
   static constexpr size_t kWindowPerWorker = 16;
 
   // Reads from the cache in a row after which one reader fewer is engaged.
-  static constexpr size_t kCachedReadsToLetOneGo = 256;
+  static constexpr size_t kCachedReadsToLetOneGo = 32;
 
   // Turns of a wait awake: about a read from the cache.
   static constexpr int kSpins = 2000;
@@ -409,19 +409,19 @@ class ReadAhead {
     }
   }
 
-  // A reader's read ended; whether it read from the disk. Such a read engages every reader, as
-  // the disk answers many reads at once far faster than one at a time. A long run of reads from
-  // the cache lets them go again, one by one, down to one a processor besides the walk's: more
-  // would only take turns on the processors, and each turn costs more than a read from the cache.
-  // The lock held.
+  // A reader's read ended; whether it read from the disk. Each such read engages one reader more,
+  // as the disk answers many reads at once far faster than one at a time: on a cold disk all are
+  // engaged within as many reads. A run of reads from the cache lets one go again, down to one a
+  // processor besides the walk's: more would only take turns on the processors, and each turn
+  // costs more than a read from the cache. The lock held.
   void Ended(bool fromTheDisk) {
     --running_;
     if (!countsDiskReads_) return;
     if (fromTheDisk) {
       cachedReads_ = 0;
       if (active_ < workers_.size()) {
-        active_ = workers_.size();
-        park_.notify_all();
+        ++active_;
+        park_.notify_one();
       }
     } else if (++cachedReads_ >= kCachedReadsToLetOneGo && active_ > cpuBound_) {
       cachedReads_ = 0;
