@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -141,8 +142,7 @@ class ReadAhead {
     }
     Frame& top = stack_.back();
     std::vector<std::shared_ptr<Node>>& children = top.node->children;
-    size_t at = top.next;
-    while (at < children.size() && children[at]->path != dir) ++at;
+    const size_t at = Place(top, dir);
     if (at == children.size()) {
       // Not predicted: the walk reads it, and what is below it is read ahead from its listing.
       Key key = top.node->key;
@@ -216,7 +216,26 @@ class ReadAhead {
   struct Frame {
     std::shared_ptr<Node> node;
     size_t next = 0;
+    // The predicted ones from `next` on by path, made when the walk first lists one out of order.
+    std::unique_ptr<std::unordered_map<std::string, size_t>> places = nullptr;
   };
+
+  // Where `dir` is among the predicted directories below `frame` from its next on; their count
+  // when it is not one of them. A walk that lists many directories not predicted (folders that
+  // are links, on Windows) looks each up at once, not through all those after.
+  static size_t Place(Frame& frame, std::string_view dir) {
+    const std::vector<std::shared_ptr<Node>>& children = frame.node->children;
+    if (frame.next < children.size() && children[frame.next]->path == dir) return frame.next;
+    if (frame.places == nullptr) {
+      frame.places = std::make_unique<std::unordered_map<std::string, size_t>>();
+      for (size_t i = frame.next; i < children.size(); ++i) {
+        frame.places->emplace(children[i]->path, i);
+      }
+    }
+    const auto place = frame.places->find(std::string(dir));
+    if (place == frame.places->end() || place->second < frame.next) return children.size();
+    return place->second;
+  }
 
   struct Later {
     bool operator()(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) const {
