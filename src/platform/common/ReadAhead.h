@@ -163,7 +163,6 @@ class ReadAhead {
       return false;
     }
     if (state == kReading) state = AwaitRead(*node, children, at + 1);
-    node->taken = true;
     node->state.store(kTaken, std::memory_order_relaxed);
     Passed();
     const bool read = state == kRead;
@@ -193,8 +192,9 @@ class ReadAhead {
     Node(std::string_view p, Key k, const std::shared_ptr<Node>& up,
          std::shared_ptr<std::atomic<long>> count)
         : path(p), key(std::move(k)), parent(up), ahead(std::move(count)) {}
+    // One that a reader took counts against the window till the walk takes it from the reader.
     ~Node() {
-      if (counted && !taken) ahead->fetch_sub(1);
+      if (counted && state.load(std::memory_order_relaxed) != kTaken) ahead->fetch_sub(1);
     }
 
     const std::string path;  // ending with the separator
@@ -208,7 +208,6 @@ class ReadAhead {
     std::shared_ptr<Folder> folder;
     std::vector<std::shared_ptr<Node>> children;  // its predicted subdirectories, in order
     bool counted = false;  // a reader took it, so it counts against the window
-    bool taken = false;    // the walk took it from a reader
     const std::shared_ptr<std::atomic<long>> ahead;  // the window's count
   };
 
@@ -419,10 +418,7 @@ class ReadAhead {
       }
       std::shared_ptr<Node> node = pending_.top();
       pending_.pop();
-      int state = kPending;
-      if (Stale(*node) || !node->state.compare_exchange_strong(state, kReading)) continue;
-      node->counted = true;
-      ahead_->fetch_add(1);
+      if (Stale(*node) || !Claimed(*node)) continue;
       ++running_;
       return node;
     }
@@ -455,16 +451,23 @@ class ReadAhead {
     return std::string_view(path).substr(start, end - start);
   }
 
+  // Claims `node`, still to be read, for reading: whether no one else took it first. From then
+  // on it counts against the window.
+  bool Claimed(Node& node) {
+    int state = kPending;
+    if (!node.state.compare_exchange_strong(state, kReading)) return false;
+    node.counted = true;
+    ahead_->fetch_add(1);
+    return true;
+  }
+
   // Reads `node`, unless a reader or the walk took it or the window is full; whether it did.
   bool ReadFor(const std::shared_ptr<Node>& node) {
     if (node->state.load() != kPending || ahead_->load() >= window_ ||
         held_->load() >= maxHeld_) {
       return false;
     }
-    int state = kPending;
-    if (!node->state.compare_exchange_strong(state, kReading)) return false;
-    node->counted = true;
-    ahead_->fetch_add(1);
+    if (!Claimed(*node)) return false;
     std::vector<std::shared_ptr<Node>> children = ReadClaimed(node);
     if (!children.empty()) {
       std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
@@ -478,27 +481,25 @@ class ReadAhead {
   // subdirectories, to queue. `fromTheDisk`, when given: whether the read went to the disk.
   std::vector<std::shared_ptr<Node>> ReadClaimed(const std::shared_ptr<Node>& node,
                                                  bool* fromTheDisk = nullptr) {
-      std::unique_ptr<Folder> opened;
-      const long diskReads = fromTheDisk != nullptr ? System::DiskReads() : 0;
-      const bool read = !(fault_ && fault_(node->path)) &&
-                        System::Read(*node->parentFolder, node->path, LastComponent(node->path),
-                                     node->names, opened);
-      if (fromTheDisk != nullptr) {
-        *fromTheDisk = allFromTheDisk_ || System::DiskReads() != diskReads;
-      }
-      node->parentFolder.reset();
-      std::vector<std::shared_ptr<Node>> children;
-      if (read) {
-        if (opened != nullptr) node->folder = Hold(std::move(opened));
-        children = Predict(node, node->names, node->folder);
-        node->children = children;  // the walk's from here on
-      }
-      node->state.store(read ? kRead : kFailed);
-      if (awaited_.load() == node.get()) {
-        const std::lock_guard<std::mutex> waking(walkMutex_);
-        ready_.notify_one();
-      }
-      return children;
+    std::unique_ptr<Folder> opened;
+    const long diskReads = fromTheDisk != nullptr ? System::DiskReads() : 0;
+    const bool read = !(fault_ && fault_(node->path)) &&
+                      System::Read(*node->parentFolder, node->path, LastComponent(node->path),
+                                   node->names, opened);
+    if (fromTheDisk != nullptr) *fromTheDisk = allFromTheDisk_ || System::DiskReads() != diskReads;
+    node->parentFolder.reset();
+    std::vector<std::shared_ptr<Node>> children;
+    if (read) {
+      if (opened != nullptr) node->folder = Hold(std::move(opened));
+      children = Predict(node, node->names, node->folder);
+      node->children = children;  // the walk's from here on
+    }
+    node->state.store(read ? kRead : kFailed);
+    if (awaited_.load() == node.get()) {
+      const std::lock_guard<std::mutex> waking(walkMutex_);
+      ready_.notify_one();
+    }
+    return children;
   }
 
   void Work() {
@@ -509,8 +510,9 @@ class ReadAhead {
       std::shared_ptr<Node> node = Claim(lock);
       if (node == nullptr) return;
       lock.unlock();
-      bool fromTheDisk = false;
-      std::vector<std::shared_ptr<Node>> children = ReadClaimed(node, &fromTheDisk);
+      bool fromTheDisk = false;  // asked only where reads from the disk are counted
+      std::vector<std::shared_ptr<Node>> children =
+          ReadClaimed(node, countsDiskReads_ ? &fromTheDisk : nullptr);
       node.reset();
       Lock(lock);
       Ended(fromTheDisk);
