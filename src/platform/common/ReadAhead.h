@@ -89,7 +89,7 @@ class ReadAhead {
         allFromTheDisk_(ReadsAheadFromTheDiskFlag()),
         active_(countsDiskReads_ ? cpuBound_ : threads) {
     workers_.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+    for (size_t i = 0; i < threads; ++i) workers_.emplace_back([this, i] { Work(i); });
   }
 
   // Ends the workers.
@@ -103,6 +103,8 @@ class ReadAhead {
     for (std::thread& worker : workers_) worker.join();
     pending_ = {};
     LeaveAll();
+    released_.clear();
+    toFree_.clear();
   }
 
   ReadAhead(const ReadAhead&) = delete;
@@ -117,7 +119,8 @@ class ReadAhead {
     const std::shared_ptr<Node> node = std::move(unread_);
     std::unique_ptr<Folder> own = open();
     if (own == nullptr) return;
-    std::vector<std::shared_ptr<Node>> children = Predict(node, names, Hold(std::move(own)));
+    std::vector<std::shared_ptr<Node>> children =
+        Predict(node, names, Hold(std::move(own)), false);
     if (children.empty()) return;
     node->children = children;
     std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
@@ -208,6 +211,9 @@ class ReadAhead {
     std::shared_ptr<Folder> folder;
     std::vector<std::shared_ptr<Node>> children;  // its predicted subdirectories, in order
     bool counted = false;  // a reader took it, so it counts against the window
+    // Which thread made it, and which read it: what a thread allocated is best freed there.
+    bool madeByReader = false;
+    bool readByReader = false;
     const std::shared_ptr<std::atomic<long>> ahead;  // the window's count
   };
 
@@ -245,6 +251,11 @@ class ReadAhead {
   // Enough listings to keep every worker busy a good way ahead of the walk: with fewer a worker,
   // a window filled by a slow read parks the others.
   static constexpr size_t kWindowPerWorker = 16;
+
+  // Directories let go by the walk that it hands to the readers to free at once, and how many
+  // such batches wait at most.
+  static constexpr size_t kReleasedBatch = 256;
+  static constexpr size_t kBatchesToFree = 4;
 
   // Reads from the cache in a row after which one reader fewer is engaged.
   static constexpr size_t kCachedReadsToLetOneGo = 32;
@@ -286,7 +297,8 @@ class ReadAhead {
 
   // The subdirectories of `node` that the walk will enter, listed in `names` from `folder`.
   std::vector<std::shared_ptr<Node>> Predict(const std::shared_ptr<Node>& node, const Names& names,
-                                             const std::shared_ptr<Folder>& folder) const {
+                                             const std::shared_ptr<Folder>& folder,
+                                             bool byReader) const {
     std::vector<std::shared_ptr<Node>> children;
     if (folder == nullptr) return children;
     const size_t count = System::Count(names);
@@ -299,6 +311,7 @@ class ReadAhead {
       key.push_back(static_cast<std::uint32_t>(i));
       children.push_back(std::make_shared<Node>(path, std::move(key), node, ahead_));
       children.back()->parentFolder = folder;
+      children.back()->madeByReader = byReader;
     }
     return children;
   }
@@ -324,11 +337,18 @@ class ReadAhead {
     return true;  // the walk left it, and let it go
   }
 
-  static void Drop(std::shared_ptr<Node>& node) {
+  // The walk passes `node` without entering it.
+  void Drop(std::shared_ptr<Node>& node) {
     node->dropped.store(true);
     int state = kPending;
-    if (node->state.compare_exchange_strong(state, kTaken)) node->parentFolder.reset();
-    node.reset();
+    if (node->state.compare_exchange_strong(state, kTaken)) {
+      node->parentFolder.reset();
+    } else if (state == kRead || state == kFailed) {
+      // Its read counted against the window: the room is the readers' now, not once it is freed.
+      node->state.store(kTaken, std::memory_order_relaxed);
+      Passed();
+    }
+    Release(std::move(node));
   }
 
   // The walk is done below the directory it entered last.
@@ -336,8 +356,36 @@ class ReadAhead {
     Frame& top = stack_.back();
     top.node->dropped.store(true);
     for (size_t i = top.next; i < top.node->children.size(); ++i) Drop(top.node->children[i]);
-    top.node->children.clear();
+    Release(std::move(top.node));
     stack_.pop_back();
+  }
+
+  // Lets go of a directory that the walk is done with. What a reader allocated for it goes back to
+  // the readers to free: memory freed on another thread than the one that took it makes both
+  // threads share the allocator's lock and its lines, which cost the walk more than the frees.
+  void Release(std::shared_ptr<Node>&& node) {
+    const int state = node->state.load(std::memory_order_acquire);
+    if (state == kReading) {  // the reader that reads it lets it go last
+      node.reset();
+      return;
+    }
+    node->folder.reset();
+    if (!node->readByReader) node->names = Names();
+    if (!node->madeByReader) {
+      node.reset();
+      return;
+    }
+    released_.push_back(std::move(node));
+    if (released_.size() < kReleasedBatch) return;
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+    Lock(lock);
+    if (toFree_.size() < kBatchesToFree) {
+      toFree_.push_back(std::move(released_));
+      released_ = {};
+      return;
+    }
+    lock.unlock();
+    released_.clear();  // the readers are not reading: freed here, so that memory stays bounded
   }
 
   void LeaveAll() {
@@ -388,11 +436,13 @@ class ReadAhead {
     return state;
   }
 
-  // The next directory for a reader, claimed; null when the readers stop. The lock held.
-  std::shared_ptr<Node> Claim(std::unique_lock<std::mutex>& lock) {
+  // The next directory for reader `index`, claimed; null when the readers stop. The lock held.
+  // Only the first `active_` readers read, always the same ones: a reader that sleeps while
+  // another takes its turn wakes with its caches cold.
+  std::shared_ptr<Node> Claim(std::unique_lock<std::mutex>& lock, size_t index) {
     for (;;) {
       if (stop_) return nullptr;
-      if (running_ >= active_) {
+      if (index >= active_) {
         park_.wait(lock);
         continue;
       }
@@ -419,7 +469,6 @@ class ReadAhead {
       std::shared_ptr<Node> node = pending_.top();
       pending_.pop();
       if (Stale(*node) || !Claimed(*node)) continue;
-      ++running_;
       return node;
     }
   }
@@ -430,13 +479,12 @@ class ReadAhead {
   // processor besides the walk's: more would only take turns on the processors, and each turn
   // costs more than a read from the cache. The lock held.
   void Ended(bool fromTheDisk) {
-    --running_;
     if (!countsDiskReads_) return;
     if (fromTheDisk) {
       cachedReads_ = 0;
       if (active_ < workers_.size()) {
         ++active_;
-        park_.notify_one();
+        park_.notify_all();  // the one it engages among them
       }
     } else if (++cachedReads_ >= kCachedReadsToLetOneGo && active_ > cpuBound_) {
       cachedReads_ = 0;
@@ -468,7 +516,7 @@ class ReadAhead {
       return false;
     }
     if (!Claimed(*node)) return false;
-    std::vector<std::shared_ptr<Node>> children = ReadClaimed(node);
+    std::vector<std::shared_ptr<Node>> children = ReadClaimed(node, false);
     if (!children.empty()) {
       std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
       Lock(lock);
@@ -478,20 +526,27 @@ class ReadAhead {
   }
 
   // Reads a directory claimed for reading and hands its listing over; its predicted
-  // subdirectories, to queue. `fromTheDisk`, when given: whether the read went to the disk.
-  std::vector<std::shared_ptr<Node>> ReadClaimed(const std::shared_ptr<Node>& node,
+  // subdirectories, to queue. `byReader`: on a reader's thread, not the walk's. `diskReads`, when
+  // given, is the count of the thread's reads from the disk before, and after: `fromTheDisk` then
+  // says whether the read went to the disk.
+  std::vector<std::shared_ptr<Node>> ReadClaimed(const std::shared_ptr<Node>& node, bool byReader,
+                                                 long* diskReads = nullptr,
                                                  bool* fromTheDisk = nullptr) {
     std::unique_ptr<Folder> opened;
-    const long diskReads = fromTheDisk != nullptr ? System::DiskReads() : 0;
     const bool read = !(fault_ && fault_(node->path)) &&
                       System::Read(*node->parentFolder, node->path, LastComponent(node->path),
                                    node->names, opened);
-    if (fromTheDisk != nullptr) *fromTheDisk = allFromTheDisk_ || System::DiskReads() != diskReads;
+    if (diskReads != nullptr) {
+      const long now = System::DiskReads();
+      *fromTheDisk = allFromTheDisk_ || now != *diskReads;
+      *diskReads = now;
+    }
     node->parentFolder.reset();
+    node->readByReader = byReader;
     std::vector<std::shared_ptr<Node>> children;
     if (read) {
       if (opened != nullptr) node->folder = Hold(std::move(opened));
-      children = Predict(node, node->names, node->folder);
+      children = Predict(node, node->names, node->folder, byReader);
       node->children = children;  // the walk's from here on
     }
     node->state.store(read ? kRead : kFailed);
@@ -502,21 +557,30 @@ class ReadAhead {
     return children;
   }
 
-  void Work() {
+  void Work(size_t index) {
     System::WorkerStarts();
+    // Asked once a read, and only where reads from the disk are counted.
+    long diskReads = countsDiskReads_ ? System::DiskReads() : 0;
     std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
     Lock(lock);
     for (;;) {
-      std::shared_ptr<Node> node = Claim(lock);
+      std::shared_ptr<Node> node = Claim(lock, index);
       if (node == nullptr) return;
       lock.unlock();
-      bool fromTheDisk = false;  // asked only where reads from the disk are counted
+      bool fromTheDisk = false;
       std::vector<std::shared_ptr<Node>> children =
-          ReadClaimed(node, countsDiskReads_ ? &fromTheDisk : nullptr);
+          ReadClaimed(node, true, countsDiskReads_ ? &diskReads : nullptr, &fromTheDisk);
       node.reset();
       Lock(lock);
       Ended(fromTheDisk);
       if (!children.empty()) Queue(std::move(children));
+      if (!toFree_.empty()) {
+        std::vector<std::shared_ptr<Node>> released = std::move(toFree_.back());
+        toFree_.pop_back();
+        lock.unlock();
+        released.clear();
+        Lock(lock);
+      }
     }
   }
 
@@ -533,7 +597,6 @@ class ReadAhead {
   bool stop_ = false;
   size_t idle_ = 0;  // workers waiting for work_
   std::condition_variable park_;  // room among the readers engaged
-  size_t running_ = 0;            // readers reading
   const size_t cpuBound_;         // readers engaged while reads come from the cache
   const bool countsDiskReads_;    // else every reader stays engaged
   const bool allFromTheDisk_;     // tests: every read counts as one from the disk
@@ -541,10 +604,12 @@ class ReadAhead {
   size_t cachedReads_ = 0;        // reads from the cache since the last from the disk
   std::priority_queue<std::shared_ptr<Node>, std::vector<std::shared_ptr<Node>>, Later> pending_;
   std::atomic<bool> roomWanted_{false};  // a reader waits for the window to empty
+  std::vector<std::vector<std::shared_ptr<Node>>> toFree_;  // released by the walk
 
   // The walk's side, its own.
   std::vector<Frame> stack_;     // from the walk's root to the directory it took last
   std::shared_ptr<Node> unread_;  // the directory that Take left to the walk, till it is offered
+  std::vector<std::shared_ptr<Node>> released_;  // let go, to hand to the readers
   std::mutex walkMutex_;
   std::condition_variable ready_;     // a read that the walk waits for ended
   std::atomic<Node*> awaited_{nullptr};
