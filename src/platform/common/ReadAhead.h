@@ -87,7 +87,8 @@ class ReadAhead {
         cpuBound_(std::clamp(System::Processors(), 2u, std::max(threads, 2u)) - 1),
         countsDiskReads_(System::CountsDiskReads() || ReadsAheadFromTheDiskFlag()),
         allFromTheDisk_(ReadsAheadFromTheDiskFlag()),
-        active_(countsDiskReads_ ? cpuBound_ : threads) {
+        active_(countsDiskReads_ ? cpuBound_ : threads),
+        park_(std::make_unique<std::condition_variable[]>(threads)) {
     workers_.reserve(threads);
     for (size_t i = 0; i < threads; ++i) workers_.emplace_back([this, i] { Work(i); });
   }
@@ -99,7 +100,7 @@ class ReadAhead {
       stop_ = true;
     }
     work_.notify_all();
-    park_.notify_all();
+    for (size_t i = 0; i < workers_.size(); ++i) park_[i].notify_one();
     for (std::thread& worker : workers_) worker.join();
     pending_ = {};
     LeaveAll();
@@ -307,7 +308,9 @@ class ReadAhead {
       const std::string_view name = System::Name(names, i);
       if (!System::Entered(names, i) || name.empty() || name.front() == '.') continue;
       path.assign(node->path).append(name).push_back(System::kSeparator);
-      Key key = node->key;
+      Key key;
+      key.reserve(node->key.size() + 1);
+      key.assign(node->key.begin(), node->key.end());
       key.push_back(static_cast<std::uint32_t>(i));
       children.push_back(std::make_shared<Node>(path, std::move(key), node, ahead_));
       children.back()->parentFolder = folder;
@@ -443,7 +446,7 @@ class ReadAhead {
     for (;;) {
       if (stop_) return nullptr;
       if (index >= active_) {
-        park_.wait(lock);
+        park_[index].wait(lock);
         continue;
       }
       if (pending_.empty()) {
@@ -483,8 +486,7 @@ class ReadAhead {
     if (fromTheDisk) {
       cachedReads_ = 0;
       if (active_ < workers_.size()) {
-        ++active_;
-        park_.notify_all();  // the one it engages among them
+        park_[active_++].notify_one();
       }
     } else if (++cachedReads_ >= kCachedReadsToLetOneGo && active_ > cpuBound_) {
       cachedReads_ = 0;
@@ -516,7 +518,7 @@ class ReadAhead {
       return false;
     }
     if (!Claimed(*node)) return false;
-    std::vector<std::shared_ptr<Node>> children = ReadClaimed(node, false);
+    std::vector<std::shared_ptr<Node>> children = ReadClaimed(node, nullptr);
     if (!children.empty()) {
       std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
       Lock(lock);
@@ -525,28 +527,31 @@ class ReadAhead {
     return true;
   }
 
+  // What a reader's thread keeps of its own between reads.
+  struct Reader {
+    long diskReads = 0;        // its reads from the disk so far, where they are counted
+    bool fromTheDisk = false;  // its last read went to the disk
+  };
+
   // Reads a directory claimed for reading and hands its listing over; its predicted
-  // subdirectories, to queue. `byReader`: on a reader's thread, not the walk's. `diskReads`, when
-  // given, is the count of the thread's reads from the disk before, and after: `fromTheDisk` then
-  // says whether the read went to the disk.
-  std::vector<std::shared_ptr<Node>> ReadClaimed(const std::shared_ptr<Node>& node, bool byReader,
-                                                 long* diskReads = nullptr,
-                                                 bool* fromTheDisk = nullptr) {
+  // subdirectories, to queue. `reader`: the reader's own, null on the walk's thread.
+  std::vector<std::shared_ptr<Node>> ReadClaimed(const std::shared_ptr<Node>& node,
+                                                 Reader* reader) {
     std::unique_ptr<Folder> opened;
     const bool read = !(fault_ && fault_(node->path)) &&
                       System::Read(*node->parentFolder, node->path, LastComponent(node->path),
                                    node->names, opened);
-    if (diskReads != nullptr) {
+    if (reader != nullptr && countsDiskReads_) {
       const long now = System::DiskReads();
-      *fromTheDisk = allFromTheDisk_ || now != *diskReads;
-      *diskReads = now;
+      reader->fromTheDisk = allFromTheDisk_ || now != reader->diskReads;
+      reader->diskReads = now;
     }
     node->parentFolder.reset();
-    node->readByReader = byReader;
+    node->readByReader = reader != nullptr;
     std::vector<std::shared_ptr<Node>> children;
     if (read) {
       if (opened != nullptr) node->folder = Hold(std::move(opened));
-      children = Predict(node, node->names, node->folder, byReader);
+      children = Predict(node, node->names, node->folder, reader != nullptr);
       node->children = children;  // the walk's from here on
     }
     node->state.store(read ? kRead : kFailed);
@@ -559,20 +564,19 @@ class ReadAhead {
 
   void Work(size_t index) {
     System::WorkerStarts();
+    Reader reader;
     // Asked once a read, and only where reads from the disk are counted.
-    long diskReads = countsDiskReads_ ? System::DiskReads() : 0;
+    if (countsDiskReads_) reader.diskReads = System::DiskReads();
     std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
     Lock(lock);
     for (;;) {
       std::shared_ptr<Node> node = Claim(lock, index);
       if (node == nullptr) return;
       lock.unlock();
-      bool fromTheDisk = false;
-      std::vector<std::shared_ptr<Node>> children =
-          ReadClaimed(node, true, countsDiskReads_ ? &diskReads : nullptr, &fromTheDisk);
+      std::vector<std::shared_ptr<Node>> children = ReadClaimed(node, &reader);
       node.reset();
       Lock(lock);
-      Ended(fromTheDisk);
+      Ended(reader.fromTheDisk);
       if (!children.empty()) Queue(std::move(children));
       if (!toFree_.empty()) {
         std::vector<std::shared_ptr<Node>> released = std::move(toFree_.back());
@@ -596,11 +600,13 @@ class ReadAhead {
   std::condition_variable work_;  // a directory to read, or room for one
   bool stop_ = false;
   size_t idle_ = 0;  // workers waiting for work_
-  std::condition_variable park_;  // room among the readers engaged
   const size_t cpuBound_;         // readers engaged while reads come from the cache
   const bool countsDiskReads_;    // else every reader stays engaged
   const bool allFromTheDisk_;     // tests: every read counts as one from the disk
   size_t active_;                 // readers engaged
+  // Each reader's own, for it alone to wake when it is engaged: waking all to engage one would
+  // have each take the lock for nothing.
+  const std::unique_ptr<std::condition_variable[]> park_;
   size_t cachedReads_ = 0;        // reads from the cache since the last from the disk
   std::priority_queue<std::shared_ptr<Node>, std::vector<std::shared_ptr<Node>>, Later> pending_;
   std::atomic<bool> roomWanted_{false};  // a reader waits for the window to empty
