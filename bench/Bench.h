@@ -26,6 +26,8 @@ struct Options {
   size_t cacheFiles = 30000;
   size_t cacheRounds = 5;
   size_t cacheFileBytes = 0;   // 0: a browser cache's mix of sizes
+  // Processors every side runs on: the targets are set for a machine of two. 0: all of them.
+  size_t processors = 2;
   std::string tmp;             // where the fixtures go
   std::set<std::string> only;  // "search", "rewrite", "cache", "window"; empty: all
 };
@@ -76,6 +78,14 @@ class ProcessorTurns {
 void PairedRounds(size_t rounds, std::vector<std::pair<Side*, Run>> sides,
                   const std::function<void()>& prepare, const std::function<void()>& finish,
                   ProcessorTurns* turns = nullptr);
+
+// Holds this process, and every process it starts from then on, to the first `count` of the
+// processors it may run on (all of them for 0, or when it may run on no more). Returns the
+// processors it then runs on, as "0,1"; empty when the system refused.
+std::string HoldToProcessors(size_t count);
+
+// fdfind's side, named for the processors its threads share.
+std::string FdName();
 
 // Progress on standard error.
 void Progress(const char* format, ...) __attribute__((format(printf, 1, 2)));

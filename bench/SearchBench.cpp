@@ -141,7 +141,7 @@ std::vector<Row> ColdRows(const Options& o, const std::string& root, size_t dire
       return run();
     };
   };
-  Side ours{"Scrubwarden", {}}, fd{"`fdfind -u -g prefs.js ROOT` (both cores)", {}};
+  Side ours{"Scrubwarden", {}}, fd{FdName(), {}};
   std::vector<Side> floors;
   for (const unsigned threads : {1u, 2u, 16u}) floors.push_back(Side{FloorName(threads), {}});
   std::vector<std::pair<Side*, Run>> sides = {{&ours, cold(runOurs)}, {&fd, cold(runFd)}};
@@ -174,7 +174,7 @@ std::vector<Row> SearchRows(const Options& o, const std::string& work) {
   SyncFileSystem(root);
 
   Side ours{"Scrubwarden", {}}, find{"`find ROOT -iname prefs.js`", {}},
-      fd{"`fdfind -u -g prefs.js ROOT` (both cores)", {}}, floor1{FloorName(1), {}},
+      fd{FdName(), {}}, floor1{FloorName(1), {}},
       floor2{FloorName(2), {}}, floor16{FloorName(16), {}};
   ProcessorTurns cpu;
   // The search reads ahead on threads of its own, so it runs on every processor, as fdfind and

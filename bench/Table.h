@@ -53,6 +53,6 @@ struct Row {
 };
 
 // Prints the rows as a table with a verdict each; true when every target is met.
-bool PrintTable(const std::vector<Row>& rows, long baselineKb);
+bool PrintTable(const std::vector<Row>& rows, long baselineKb, const std::string& processors);
 
 }  // namespace sw::bench

@@ -138,7 +138,7 @@ std::vector<Row> WindowRows(const Options& o, const std::string& work) {
   SyncFileSystem(root);
 
   Side window{"Scrubwarden window", {}}, inProcess{"the same operation in-process", {}},
-      find{"`find ROOT -iname prefs.js`", {}}, fd{"`fdfind -u -g prefs.js ROOT` (both cores)", {}};
+      find{"`find ROOT -iname prefs.js`", {}}, fd{FdName(), {}};
   // find is one thread, held to one processor a round. The program's search reads ahead on
   // threads of its own, so it runs on every processor, in the window and in-process alike, as
   // fdfind and Xvfb do.

@@ -23,6 +23,7 @@ void Usage() {
   std::fprintf(
       stderr,
       "usage: scrubwarden_bench [--rounds N] [--only search,rewrite,cache,window] [--tmp DIR]\n"
+      "         [--processors N (0: all; default 2, the machine the targets are set for)]\n"
       "         [--dirs N] [--scale-dirs N (0: none)] [--profiles N] [--files-per-leaf N] "
       "[--prefs-mb N]\n"
       "         [--small-prefs-mb N] [--huge-prefs-mb N] [--history-lines N]\n"
@@ -49,6 +50,7 @@ Options Parse(int argc, char** argv) {
   o.tmp = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
   const std::pair<const char*, size_t*> numbers[] = {
       {"--rounds", &o.rounds},
+      {"--processors", &o.processors},
       {"--dirs", &o.dirs},
       {"--scale-dirs", &o.scaleDirs},
       {"--profiles", &o.profiles},
@@ -91,6 +93,13 @@ int main(int argc, char** argv) {
     return sw::bench::SearchOnceMain(argc, argv);
   }
   const Options o = Parse(argc, argv);
+  const std::string held = sw::bench::HoldToProcessors(o.processors);
+  if (held.empty()) {
+    std::fprintf(stderr, "scrubwarden_bench: cannot choose the processors to run on\n");
+    return 2;
+  }
+  sw::bench::Progress("every side runs on processors %s (--processors %zu)\n", held.c_str(),
+                      o.processors);
   std::string work = o.tmp + "/scrubwarden-bench-XXXXXX";
   if (mkdtemp(work.data()) == nullptr) {
     std::perror(work.c_str());
@@ -113,7 +122,7 @@ int main(int argc, char** argv) {
       rows.insert(rows.end(), more.begin(), more.end());
       sw::bench::RemoveTree(dir);
     }
-    status = sw::bench::PrintTable(rows, baseline) ? 0 : 1;
+    status = sw::bench::PrintTable(rows, baseline, held) ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "scrubwarden_bench: %s\n", e.what());
     status = 2;
