@@ -7,6 +7,10 @@
 namespace sw {
 
 void Listing::Add(std::string_view name, unsigned char type, std::uint64_t inode) {
+  if (entries_.capacity() == 0) {
+    entries_.reserve(8);
+    names_.reserve(64);
+  }
   entries_.push_back(Entry{static_cast<std::uint32_t>(names_.size()),
                            static_cast<std::uint32_t>(name.size()), type, inode, 0});
   names_.append(name);

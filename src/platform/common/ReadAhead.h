@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -102,7 +101,7 @@ class ReadAhead {
     work_.notify_all();
     for (size_t i = 0; i < workers_.size(); ++i) park_[i].notify_one();
     for (std::thread& worker : workers_) worker.join();
-    pending_ = {};
+    pending_.clear();
     LeaveAll();
     released_.clear();
     toFree_.clear();
@@ -149,9 +148,7 @@ class ReadAhead {
     const size_t at = Place(top, dir);
     if (at == children.size()) {
       // Not predicted: the walk reads it, and what is below it is read ahead from its listing.
-      Key key = top.node->key;
-      key.push_back(UINT32_MAX);
-      unread_ = std::make_shared<Node>(dir, std::move(key), top.node, ahead_);
+      unread_ = std::make_shared<Node>(dir, Key(top.node->key, UINT32_MAX), top.node, ahead_);
       unread_->state.store(kTaken);
       stack_.push_back(Frame{unread_});
       return false;
@@ -182,7 +179,33 @@ class ReadAhead {
   }
 
  private:
-  using Key = std::vector<std::uint32_t>;  // the place in the walk's order
+  // The place in the walk's order: from the walk's root down, the place of each directory in its
+  // parent's listing. Held within the node as deep as most trees go, so that making one and
+  // comparing two (the readers' queue does it at every turn) need not reach memory of its own.
+  class Key {
+   public:
+    Key() = default;
+    Key(const Key& parent, std::uint32_t place) : size_(parent.size_ + 1) {
+      std::uint32_t* to = inline_;
+      if (size_ > kInline) {
+        heap_ = std::make_unique<std::uint32_t[]>(size_);
+        to = heap_.get();
+      }
+      std::copy_n(parent.Data(), parent.size_, to);
+      to[parent.size_] = place;
+    }
+    bool operator<(const Key& other) const {
+      return std::lexicographical_compare(Data(), Data() + size_, other.Data(),
+                                          other.Data() + other.size_);
+    }
+
+   private:
+    static constexpr std::uint32_t kInline = 8;
+    const std::uint32_t* Data() const { return size_ > kInline ? heap_.get() : inline_; }
+    std::uint32_t size_ = 0;
+    std::uint32_t inline_[kInline] = {};
+    std::unique_ptr<std::uint32_t[]> heap_;
+  };
   enum State : int {
     kPending,  // to be read
     kReading,  // a reader reads it
@@ -308,11 +331,8 @@ class ReadAhead {
       const std::string_view name = System::Name(names, i);
       if (!System::Entered(names, i) || name.empty() || name.front() == '.') continue;
       path.assign(node->path).append(name).push_back(System::kSeparator);
-      Key key;
-      key.reserve(node->key.size() + 1);
-      key.assign(node->key.begin(), node->key.end());
-      key.push_back(static_cast<std::uint32_t>(i));
-      children.push_back(std::make_shared<Node>(path, std::move(key), node, ahead_));
+      children.push_back(std::make_shared<Node>(path, Key(node->key, static_cast<std::uint32_t>(i)),
+                                                node, ahead_));
       children.back()->parentFolder = folder;
       children.back()->madeByReader = byReader;
     }
@@ -322,12 +342,23 @@ class ReadAhead {
   // Queues `children` for the readers (the lock held), waking as many idle ones as there is work
   // for: waking the others costs them a turn at the lock for nothing.
   void Queue(std::vector<std::shared_ptr<Node>> children) {
-    for (std::shared_ptr<Node>& child : children) pending_.push(std::move(child));
+    for (std::shared_ptr<Node>& child : children) {
+      pending_.push_back(std::move(child));
+      std::push_heap(pending_.begin(), pending_.end(), Later());
+    }
     if (children.size() >= idle_) {
       if (idle_ > 0) work_.notify_all();
     } else {
       for (size_t i = 0; i < children.size(); ++i) work_.notify_one();
     }
+  }
+
+  // The nearest to the walk of those queued, out of the queue (the lock held, the queue not empty).
+  std::shared_ptr<Node> Pop() {
+    std::pop_heap(pending_.begin(), pending_.end(), Later());
+    std::shared_ptr<Node> node = std::move(pending_.back());
+    pending_.pop_back();
+    return node;
   }
 
   // Whether the walk has passed `node`, or what it was predicted below.
@@ -400,7 +431,7 @@ class ReadAhead {
     LeaveAll();
     std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
     Lock(lock);
-    pending_ = {};
+    pending_.clear();
   }
 
   // The walk took a listing from the window: readers that wait for room are woken once a good
@@ -455,8 +486,8 @@ class ReadAhead {
         --idle_;
         continue;
       }
-      if (pending_.top()->state.load() != kPending) {
-        pending_.pop();  // the walk read it, or passed it: what it held goes at once
+      if (pending_.front()->state.load() != kPending) {
+        Pop();  // the walk read it, or passed it: what it held goes at once
         continue;
       }
       if (ahead_->load() >= window_ || held_->load() >= maxHeld_) {
@@ -469,8 +500,7 @@ class ReadAhead {
         }
         continue;
       }
-      std::shared_ptr<Node> node = pending_.top();
-      pending_.pop();
+      std::shared_ptr<Node> node = Pop();
       if (Stale(*node) || !Claimed(*node)) continue;
       return node;
     }
@@ -608,7 +638,7 @@ class ReadAhead {
   // have each take the lock for nothing.
   const std::unique_ptr<std::condition_variable[]> park_;
   size_t cachedReads_ = 0;        // reads from the cache since the last from the disk
-  std::priority_queue<std::shared_ptr<Node>, std::vector<std::shared_ptr<Node>>, Later> pending_;
+  std::vector<std::shared_ptr<Node>> pending_;  // a heap, the nearest to the walk first
   std::atomic<bool> roomWanted_{false};  // a reader waits for the window to empty
   std::vector<std::vector<std::shared_ptr<Node>>> toFree_;  // released by the walk
 
