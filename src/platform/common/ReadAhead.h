@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -119,13 +120,12 @@ class ReadAhead {
     const std::shared_ptr<Node> node = std::move(unread_);
     std::unique_ptr<Folder> own = open();
     if (own == nullptr) return;
-    std::vector<std::shared_ptr<Node>> children =
-        Predict(node, names, Hold(std::move(own)), false);
+    std::vector<std::shared_ptr<Node>> children = Predict(node, names, Hold(std::move(own)), false);
     if (children.empty()) return;
     node->children = children;
     std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
     Lock(lock);
-    Queue(std::move(children));
+    Queue(node, std::move(children));
   }
 
   // The walk is about to list `dir` whole. When it was read ahead, its listing goes to `out`, its
@@ -266,10 +266,17 @@ class ReadAhead {
     return place->second;
   }
 
+  // The predicted subdirectories of one directory that no reader took yet, from `next` on: the
+  // readers' queue holds one run a directory, not one entry each, so that it stays as short as
+  // the walk's path is deep and a directory's many subdirectories cost one place in it.
+  struct Run {
+    std::shared_ptr<Node> parent;
+    std::vector<std::shared_ptr<Node>> children;
+    size_t next = 0;
+    const Key& key() const { return children[next]->key; }  // of the next, the run's place
+  };
   struct Later {
-    bool operator()(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) const {
-      return b->key < a->key;
-    }
+    bool operator()(const Run& a, const Run& b) const { return b.key() < a.key(); }
   };
 
   // Enough listings to keep every worker busy a good way ahead of the walk: with fewer a worker,
@@ -280,6 +287,9 @@ class ReadAhead {
   // such batches wait at most.
   static constexpr size_t kReleasedBatch = 256;
   static constexpr size_t kBatchesToFree = 4;
+
+  // A read from the cache takes a few microseconds, one from the quickest disks some tens.
+  static constexpr std::chrono::microseconds kQuickestDiskRead{30};
 
   // Reads from the cache in a row after which one reader fewer is engaged.
   static constexpr size_t kCachedReadsToLetOneGo = 32;
@@ -341,30 +351,34 @@ class ReadAhead {
 
   // Queues `children` for the readers (the lock held), waking as many idle ones as there is work
   // for: waking the others costs them a turn at the lock for nothing.
-  void Queue(std::vector<std::shared_ptr<Node>> children) {
-    for (std::shared_ptr<Node>& child : children) {
-      pending_.push_back(std::move(child));
-      std::push_heap(pending_.begin(), pending_.end(), Later());
-    }
-    if (children.size() >= idle_) {
+  void Queue(const std::shared_ptr<Node>& parent, std::vector<std::shared_ptr<Node>> children) {
+    const size_t count = children.size();
+    pending_.push_back(Run{parent, std::move(children)});
+    std::push_heap(pending_.begin(), pending_.end(), Later());
+    if (count >= idle_) {
       if (idle_ > 0) work_.notify_all();
     } else {
-      for (size_t i = 0; i < children.size(); ++i) work_.notify_one();
+      for (size_t i = 0; i < count; ++i) work_.notify_one();
     }
   }
 
-  // The nearest to the walk of those queued, out of the queue (the lock held, the queue not empty).
-  std::shared_ptr<Node> Pop() {
+  // The first run of the queue, out of it, or back in its place once its next one moved on (the
+  // lock held).
+  void PopRun() {
     std::pop_heap(pending_.begin(), pending_.end(), Later());
-    std::shared_ptr<Node> node = std::move(pending_.back());
     pending_.pop_back();
-    return node;
+  }
+  void MovedOn() {
+    std::pop_heap(pending_.begin(), pending_.end(), Later());
+    std::push_heap(pending_.begin(), pending_.end(), Later());
   }
 
-  // Whether the walk has passed `node`, or what it was predicted below.
-  static bool Stale(const Node& node) {
-    if (node.dropped.load()) return true;
-    for (std::shared_ptr<Node> up = node.parent.lock(); up != nullptr; up = up->parent.lock()) {
+  // Whether the walk has passed `dir`, or what it was predicted below: then it will enter none of
+  // the directories predicted below `dir`.
+  static bool Passed(const Node& dir) {
+    if (dir.dropped.load()) return true;
+    if (dir.state.load() == kTaken) return false;
+    for (std::shared_ptr<Node> up = dir.parent.lock(); up != nullptr; up = up->parent.lock()) {
       if (up->dropped.load()) return true;
       if (up->state.load() == kTaken) return false;
     }
@@ -486,8 +500,18 @@ class ReadAhead {
         --idle_;
         continue;
       }
-      if (pending_.front()->state.load() != kPending) {
-        Pop();  // the walk read it, or passed it: what it held goes at once
+      Run& run = pending_.front();
+      const size_t from = run.next;
+      // The walk read these, or passed them: what they held goes at once.
+      while (run.next < run.children.size() && run.children[run.next]->state.load() != kPending) {
+        run.children[run.next++].reset();
+      }
+      if (run.next == run.children.size() || Passed(*run.parent)) {
+        PopRun();
+        continue;
+      }
+      if (run.next != from) {
+        MovedOn();
         continue;
       }
       if (ahead_->load() >= window_ || held_->load() >= maxHeld_) {
@@ -500,8 +524,13 @@ class ReadAhead {
         }
         continue;
       }
-      std::shared_ptr<Node> node = Pop();
-      if (Stale(*node) || !Claimed(*node)) continue;
+      std::shared_ptr<Node> node = std::move(run.children[run.next++]);
+      if (run.next == run.children.size()) {
+        PopRun();
+      } else {
+        MovedOn();
+      }
+      if (node->dropped.load() || !Claimed(*node)) continue;
       return node;
     }
   }
@@ -543,8 +572,7 @@ class ReadAhead {
 
   // Reads `node`, unless a reader or the walk took it or the window is full; whether it did.
   bool ReadFor(const std::shared_ptr<Node>& node) {
-    if (node->state.load() != kPending || ahead_->load() >= window_ ||
-        held_->load() >= maxHeld_) {
+    if (node->state.load() != kPending || ahead_->load() >= window_ || held_->load() >= maxHeld_) {
       return false;
     }
     if (!Claimed(*node)) return false;
@@ -552,7 +580,7 @@ class ReadAhead {
     if (!children.empty()) {
       std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
       Lock(lock);
-      Queue(std::move(children));
+      Queue(node, std::move(children));
     }
     return true;
   }
@@ -568,13 +596,21 @@ class ReadAhead {
   std::vector<std::shared_ptr<Node>> ReadClaimed(const std::shared_ptr<Node>& node,
                                                  Reader* reader) {
     std::unique_ptr<Folder> opened;
+    const bool timed = reader != nullptr && countsDiskReads_;
+    const auto start =
+        timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     const bool read = !(fault_ && fault_(node->path)) &&
                       System::Read(*node->parentFolder, node->path, LastComponent(node->path),
                                    node->names, opened);
-    if (reader != nullptr && countsDiskReads_) {
-      const long now = System::DiskReads();
-      reader->fromTheDisk = allFromTheDisk_ || now != reader->diskReads;
-      reader->diskReads = now;
+    // A read quicker than any disk answers came from the cache: the count is asked (a system call
+    // dearer than the clock) only of slower ones, which a wait for the processor also makes.
+    if (timed) {
+      reader->fromTheDisk = allFromTheDisk_;
+      if (!allFromTheDisk_ && std::chrono::steady_clock::now() - start >= kQuickestDiskRead) {
+        const long now = System::DiskReads();
+        reader->fromTheDisk = now != reader->diskReads;
+        reader->diskReads = now;
+      }
     }
     node->parentFolder.reset();
     node->readByReader = reader != nullptr;
@@ -604,10 +640,10 @@ class ReadAhead {
       if (node == nullptr) return;
       lock.unlock();
       std::vector<std::shared_ptr<Node>> children = ReadClaimed(node, &reader);
-      node.reset();
       Lock(lock);
       Ended(reader.fromTheDisk);
-      if (!children.empty()) Queue(std::move(children));
+      if (!children.empty()) Queue(node, std::move(children));
+      node.reset();
       if (!toFree_.empty()) {
         std::vector<std::shared_ptr<Node>> released = std::move(toFree_.back());
         toFree_.pop_back();
@@ -629,25 +665,25 @@ class ReadAhead {
   std::mutex mutex_;
   std::condition_variable work_;  // a directory to read, or room for one
   bool stop_ = false;
-  size_t idle_ = 0;  // workers waiting for work_
-  const size_t cpuBound_;         // readers engaged while reads come from the cache
-  const bool countsDiskReads_;    // else every reader stays engaged
-  const bool allFromTheDisk_;     // tests: every read counts as one from the disk
-  size_t active_;                 // readers engaged
+  size_t idle_ = 0;             // workers waiting for work_
+  const size_t cpuBound_;       // readers engaged while reads come from the cache
+  const bool countsDiskReads_;  // else every reader stays engaged
+  const bool allFromTheDisk_;   // tests: every read counts as one from the disk
+  size_t active_;               // readers engaged
   // Each reader's own, for it alone to wake when it is engaged: waking all to engage one would
   // have each take the lock for nothing.
   const std::unique_ptr<std::condition_variable[]> park_;
-  size_t cachedReads_ = 0;        // reads from the cache since the last from the disk
-  std::vector<std::shared_ptr<Node>> pending_;  // a heap, the nearest to the walk first
+  size_t cachedReads_ = 0;               // reads from the cache since the last from the disk
+  std::vector<Run> pending_;             // a heap, the nearest to the walk first
   std::atomic<bool> roomWanted_{false};  // a reader waits for the window to empty
   std::vector<std::vector<std::shared_ptr<Node>>> toFree_;  // released by the walk
 
   // The walk's side, its own.
-  std::vector<Frame> stack_;     // from the walk's root to the directory it took last
+  std::vector<Frame> stack_;      // from the walk's root to the directory it took last
   std::shared_ptr<Node> unread_;  // the directory that Take left to the walk, till it is offered
   std::vector<std::shared_ptr<Node>> released_;  // let go, to hand to the readers
   std::mutex walkMutex_;
-  std::condition_variable ready_;     // a read that the walk waits for ended
+  std::condition_variable ready_;  // a read that the walk waits for ended
   std::atomic<Node*> awaited_{nullptr};
 
   std::vector<std::thread> workers_;
