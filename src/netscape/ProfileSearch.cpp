@@ -36,8 +36,8 @@ std::string WithRoom(const std::string& s, size_t room) {
 // and looked into in turn, and the first entry that is not a directory ends the chain as the file
 // found. Directories entered are noted in `entered`: a chain that reaches one of them was walked
 // before, so its walk is not repeated (and a deep chain of such names costs its length, not its
-// square).
-void FollowChain(IFindApi& find, IUi& ui, std::string P, const std::string& name,
+// square). P is changed as the chain goes.
+void FollowChain(IFindApi& find, IUi& ui, std::string& P, const std::string& name,
                  std::vector<std::string>& files, std::unordered_set<std::string>& entered) {
   clsFindFile finder(find, ui);
   finder.mblnSuppressAllErrors = true;  // a directory that cannot be looked into holds nothing
@@ -108,12 +108,13 @@ void Main::FindProfileFiles(const std::string& strFileName) {
     const ListingScope scope(svc_.find);
     RunStep(lastFailure, [&] { FindFilesRecursive(mstrNetscapeDir, "*.*", nullptr, &dirs, true); });
     std::unordered_set<std::string> entered;
+    std::string chain;  // one buffer for every directory's chain, so that none is allocated
     dirs.ForEach([&](const std::string& P) {
       RunStep(lastFailure, [&] { svc_.form.SetCaption(P); });
       if (!entered.empty() && entered.count(P) != 0) return;
       RunStep(lastFailure, [&] {
-        FollowChain(svc_.find, svc_.ui, WithRoom(P, strFileName.size()), strFileName, files,
-                    entered);
+        chain.assign(P);
+        FollowChain(svc_.find, svc_.ui, chain, strFileName, files, entered);
       });
     });
   }
