@@ -116,7 +116,7 @@ class ReadAhead {
   // gives (a std::unique_ptr<Folder> of the walk's own, or null), asked only when it is needed.
   template <class OpenFolder>
   void Offer(std::string_view dir, const Names& names, OpenFolder&& open) {
-    if (unread_ == nullptr || unread_->path != dir) return;
+    if (unread_ == nullptr || unread_->path.View() != dir) return;
     const std::shared_ptr<Node> node = std::move(unread_);
     std::unique_ptr<Folder> own = open();
     if (own == nullptr) return;
@@ -134,7 +134,7 @@ class ReadAhead {
   // dropped: the walk has passed it.
   bool Take(std::string_view dir, Names& out, std::shared_ptr<Folder>& folder) {
     unread_.reset();
-    while (!stack_.empty() && !Below(stack_.back().node->path, dir)) Leave();
+    while (!stack_.empty() && !Below(stack_.back().node->path.View(), dir)) Leave();
     if (stack_.empty()) {
       // The first listing of a walk, or one outside the last: a walk begins there.
       DropQueue();
@@ -179,6 +179,27 @@ class ReadAhead {
   }
 
  private:
+  // A directory's path, held within the node as long as most are: one allocation fewer a node.
+  class Path {
+   public:
+    explicit Path(std::string_view text) : size_(text.size()) {
+      char* to = inline_;
+      if (size_ > sizeof inline_) {
+        heap_ = std::make_unique<char[]>(size_);
+        to = heap_.get();
+      }
+      std::copy_n(text.data(), size_, to);
+    }
+    std::string_view View() const {
+      return std::string_view(size_ > sizeof inline_ ? heap_.get() : inline_, size_);
+    }
+
+   private:
+    size_t size_;
+    char inline_[96];
+    std::unique_ptr<char[]> heap_;
+  };
+
   // The place in the walk's order: from the walk's root down, the place of each directory in its
   // parent's listing. Held within the node as deep as most trees go, so that making one and
   // comparing two (the readers' queue does it at every turn) need not reach memory of its own.
@@ -224,7 +245,7 @@ class ReadAhead {
       if (counted && state.load(std::memory_order_relaxed) != kTaken) ahead->fetch_sub(1);
     }
 
-    const std::string path;  // ending with the separator
+    const Path path;  // ending with the separator
     const Key key;
     const std::weak_ptr<Node> parent;
     std::shared_ptr<Folder> parentFolder;  // what it is opened from, until it is read
@@ -254,11 +275,13 @@ class ReadAhead {
   // are links, on Windows) looks each up at once, not through all those after.
   static size_t Place(Frame& frame, std::string_view dir) {
     const std::vector<std::shared_ptr<Node>>& children = frame.node->children;
-    if (frame.next < children.size() && children[frame.next]->path == dir) return frame.next;
+    if (frame.next < children.size() && children[frame.next]->path.View() == dir) {
+      return frame.next;
+    }
     if (frame.places == nullptr) {
       frame.places = std::make_unique<std::unordered_map<std::string, size_t>>();
       for (size_t i = frame.next; i < children.size(); ++i) {
-        frame.places->emplace(children[i]->path, i);
+        frame.places->emplace(children[i]->path.View(), i);
       }
     }
     const auto place = frame.places->find(std::string(dir));
@@ -316,7 +339,7 @@ class ReadAhead {
     lock.lock();
   }
 
-  static bool Below(const std::string& parent, std::string_view dir) {
+  static bool Below(std::string_view parent, std::string_view dir) {
     return dir.size() > parent.size() && dir.compare(0, parent.size(), parent) == 0;
   }
 
@@ -340,7 +363,7 @@ class ReadAhead {
     for (size_t i = 0; i < count; ++i) {
       const std::string_view name = System::Name(names, i);
       if (!System::Entered(names, i) || name.empty() || name.front() == '.') continue;
-      path.assign(node->path).append(name).push_back(System::kSeparator);
+      path.assign(node->path.View()).append(name).push_back(System::kSeparator);
       children.push_back(std::make_shared<Node>(path, Key(node->key, static_cast<std::uint32_t>(i)),
                                                 node, ahead_));
       children.back()->parentFolder = folder;
@@ -554,10 +577,10 @@ class ReadAhead {
   }
 
   // The last component of `path`, which ends with the separator.
-  static std::string_view LastComponent(const std::string& path) {
+  static std::string_view LastComponent(std::string_view path) {
     const size_t end = path.size() - 1;
     const size_t start = path.rfind(System::kSeparator, end - 1) + 1;
-    return std::string_view(path).substr(start, end - start);
+    return path.substr(start, end - start);
   }
 
   // Claims `node`, still to be read, for reading: whether no one else took it first. From then
@@ -599,9 +622,10 @@ class ReadAhead {
     const bool timed = reader != nullptr && countsDiskReads_;
     const auto start =
         timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
-    const bool read = !(fault_ && fault_(node->path)) &&
-                      System::Read(*node->parentFolder, node->path, LastComponent(node->path),
-                                   node->names, opened);
+    const std::string_view path = node->path.View();
+    const bool read =
+        !(fault_ && fault_(std::string(path))) &&
+        System::Read(*node->parentFolder, path, LastComponent(path), node->names, opened);
     // A read quicker than any disk answers came from the cache: the count is asked (a system call
     // dearer than the clock) only of slower ones, which a wait for the processor also makes.
     if (timed) {

@@ -28,8 +28,8 @@ bool HasSubdirectory(const Listing& names) {
 
 bool ReadAheadSystem::Entered(const Listing& names, size_t i) { return names.Type(i) == DT_DIR; }
 
-bool ReadAheadSystem::Read(const UniqueFd& parent, const std::string& /*path*/,
-                           std::string_view name, Listing& out, std::unique_ptr<UniqueFd>& opened) {
+bool ReadAheadSystem::Read(const UniqueFd& parent, std::string_view /*path*/, std::string_view name,
+                           Listing& out, std::unique_ptr<UniqueFd>& opened) {
   const std::string component(name);
   UniqueFd fd(
       openat(parent.Get(), component.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

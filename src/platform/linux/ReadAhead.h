@@ -22,7 +22,7 @@ struct ReadAheadSystem {
   static size_t Count(const Listing& names) { return names.Size(); }
   static std::string_view Name(const Listing& names, size_t i) { return names.Name(i); }
   static bool Entered(const Listing& names, size_t i);
-  static bool Read(const UniqueFd& parent, const std::string& path, std::string_view name,
+  static bool Read(const UniqueFd& parent, std::string_view path, std::string_view name,
                    Listing& out, std::unique_ptr<UniqueFd>& opened);
   static long MaxHeld();
   // The processors this process may run on.

@@ -22,9 +22,10 @@ unsigned ReadAheadSystem::Processors() {
   return count;
 }
 
-bool ReadAheadSystem::Read(const ListedFolder& parent, const std::string& path,
+bool ReadAheadSystem::Read(const ListedFolder& parent, std::string_view dir,
                            std::string_view /*name*/, FolderListing& out,
                            std::unique_ptr<ListedFolder>& opened) {
+  const std::string path(dir);
   // The folder the walk's own listing of `path` would open: the same conversion of the same text,
   // which must name a folder right below the parent's.
   WidePath wide = ToWidePath(path);

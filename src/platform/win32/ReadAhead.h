@@ -40,7 +40,7 @@ struct ReadAheadSystem {
   static bool Entered(const FolderListing& names, size_t i) {
     return IsRealDirectory(names.entries[i].attributes);
   }
-  static bool Read(const ListedFolder& parent, const std::string& path, std::string_view name,
+  static bool Read(const ListedFolder& parent, std::string_view dir, std::string_view name,
                    FolderListing& out, std::unique_ptr<ListedFolder>& opened);
   static long MaxHeld() { return kMaxHandles; }
   // The processors this process may run on.
