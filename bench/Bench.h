@@ -79,10 +79,11 @@ void PairedRounds(size_t rounds, std::vector<std::pair<Side*, Run>> sides,
                   const std::function<void()>& prepare, const std::function<void()>& finish,
                   ProcessorTurns* turns = nullptr);
 
-// Holds this process, and every process it starts from then on, to the first `count` of the
-// processors it may run on (all of them for 0, or when it may run on no more). Returns the
-// processors it then runs on, as "0,1"; empty when the system refused.
-std::string HoldToProcessors(size_t count);
+// Holds this process, and every process it starts from then on, to `count` of the processors it
+// may run on, those that pass data between them fastest (all of them for 0, or when it may run on
+// no more). Returns the processors it then runs on, as "0,2", and in `why` how they were chosen;
+// empty when the system refused.
+std::string HoldToProcessors(size_t count, std::string& why);
 
 // fdfind's side, named for the processors its threads share.
 std::string FdName();

@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <string>
 
 #include "Bench.h"
 
@@ -45,34 +44,6 @@ Run ProcessorTurns::Hold(Run run) const {
     sched_setaffinity(0, sizeof all, &all);
     return s;
   };
-}
-
-namespace {
-size_t heldTo = 0;  // processors every side runs on
-}  // namespace
-
-std::string HoldToProcessors(size_t count) {
-  cpu_set_t set, held;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return "";
-  CPU_ZERO(&held);
-  std::string list;
-  size_t taken = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE && (count == 0 || taken < count); ++cpu) {
-    if (!CPU_ISSET(cpu, &set)) continue;
-    CPU_SET(cpu, &held);
-    if (!list.empty()) list += ',';
-    list += std::to_string(cpu);
-    ++taken;
-  }
-  if (sched_setaffinity(0, sizeof held, &held) != 0) return "";
-  heldTo = taken;
-  return list;
-}
-
-std::string FdName() {
-  const std::string cores = heldTo == 2 ? "both cores" : std::to_string(heldTo) + " processors";
-  return "`fdfind -u -g prefs.js ROOT` (" + cores + ")";
 }
 
 void Progress(const char* format, ...) {

@@ -93,13 +93,14 @@ int main(int argc, char** argv) {
     return sw::bench::SearchOnceMain(argc, argv);
   }
   const Options o = Parse(argc, argv);
-  const std::string held = sw::bench::HoldToProcessors(o.processors);
+  std::string why;
+  const std::string held = sw::bench::HoldToProcessors(o.processors, why);
   if (held.empty()) {
     std::fprintf(stderr, "scrubwarden_bench: cannot choose the processors to run on\n");
     return 2;
   }
-  sw::bench::Progress("every side runs on processors %s (--processors %zu)\n", held.c_str(),
-                      o.processors);
+  const std::string processors = held + " (" + why + ")";
+  sw::bench::Progress("every side runs on processors %s\n", processors.c_str());
   std::string work = o.tmp + "/scrubwarden-bench-XXXXXX";
   if (mkdtemp(work.data()) == nullptr) {
     std::perror(work.c_str());
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
       rows.insert(rows.end(), more.begin(), more.end());
       sw::bench::RemoveTree(dir);
     }
-    status = sw::bench::PrintTable(rows, baseline, held) ? 0 : 1;
+    status = sw::bench::PrintTable(rows, baseline, processors) ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "scrubwarden_bench: %s\n", e.what());
     status = 2;
