@@ -26,10 +26,10 @@ struct Options {
   size_t cacheFiles = 30000;
   size_t cacheRounds = 5;
   size_t cacheFileBytes = 0;   // 0: a browser cache's mix of sizes
-  // Processors every side runs on: the targets are set for a machine of two. 0: all of them.
-  size_t processors = 2;
   std::string tmp;             // where the fixtures go
   std::set<std::string> only;  // "search", "rewrite", "cache", "window"; empty: all
+  // Processors every side runs on: the targets are set for a machine of two. 0: all of them.
+  size_t processors = 2;
 };
 
 // The rows of each comparison; `work` is an empty directory of their own.
@@ -81,9 +81,12 @@ void PairedRounds(size_t rounds, std::vector<std::pair<Side*, Run>> sides,
 
 // Holds this process, and every process it starts from then on, to `count` of the processors it
 // may run on, those that pass data between them fastest (all of them for 0, or when it may run on
-// no more). Returns the processors it then runs on, as "0,2", and in `why` how they were chosen;
-// empty when the system refused.
-std::string HoldToProcessors(size_t count, std::string& why);
+// no more). Returns the processors it then runs on, as "0,2"; empty when the system refused.
+std::string HoldToProcessors(size_t count);
+// Before a round: the pair held, when it no longer passes data fast, gives way to the nearest one.
+void KeepProcessorsNear();
+// Which processors ran, and how they were chosen, for the table.
+std::string ProcessorsText();
 
 // fdfind's side, named for the processors its threads share.
 std::string FdName();

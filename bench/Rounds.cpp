@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "Bench.h"
 
@@ -11,6 +12,7 @@ void PairedRounds(size_t rounds, std::vector<std::pair<Side*, Run>> sides,
                   const std::function<void()>& prepare, const std::function<void()>& finish,
                   ProcessorTurns* turns) {
   for (size_t r = 0; r < rounds; ++r) {
+    KeepProcessorsNear();
     if (turns != nullptr) turns->NextRound();
     if (prepare) prepare();
     Progress("  round %zu:", r + 1);
@@ -36,9 +38,15 @@ ProcessorTurns::ProcessorTurns() {
 Run ProcessorTurns::Hold(Run run) const {
   return [this, run] {
     cpu_set_t all, one;
-    if (cpus_.size() < 2 || sched_getaffinity(0, sizeof all, &all) != 0) return run();
+    if (sched_getaffinity(0, sizeof all, &all) != 0) return run();
+    // Those of the process now: the benchmark may have moved it since.
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &all)) cpus.push_back(cpu);
+    }
+    if (cpus.size() < 2) return run();
     CPU_ZERO(&one);
-    CPU_SET(cpus_[round_ % cpus_.size()], &one);
+    CPU_SET(cpus[round_ % cpus.size()], &one);
     if (sched_setaffinity(0, sizeof one, &one) != 0) return run();
     Sample s = run();
     sched_setaffinity(0, sizeof all, &all);

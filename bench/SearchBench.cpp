@@ -173,9 +173,8 @@ std::vector<Row> SearchRows(const Options& o, const std::string& work) {
   const size_t made = MakeSearchTree(root, o.dirs, o.profiles, o.filesPerLeaf);
   SyncFileSystem(root);
 
-  Side ours{"Scrubwarden", {}}, find{"`find ROOT -iname prefs.js`", {}},
-      fd{FdName(), {}}, floor1{FloorName(1), {}},
-      floor2{FloorName(2), {}}, floor16{FloorName(16), {}};
+  Side ours{"Scrubwarden", {}}, find{"`find ROOT -iname prefs.js`", {}}, fd{FdName(), {}},
+      floor1{FloorName(1), {}}, floor2{FloorName(2), {}}, floor16{FloorName(16), {}};
   ProcessorTurns cpu;
   // The search reads ahead on threads of its own, so it runs on every processor, as fdfind and
   // the floor walkers on more than one thread do.

@@ -100,7 +100,7 @@ bool PrintTable(const std::vector<Row>& rows, long baselineKb, const std::string
       "\nPaired rounds (sides alternating, as many rounds as the row says): the times are each\n"
       "side's median, the measured ratio is the median of the rounds' own ratios. Peak =\n"
       "highest ru_maxrss of any round. An in-process run starts from the benchmark's own\n"
-      "%.1f MB (inherited at the fork). Every side ran on processors %s.\n\n",
+      "%.1f MB (inherited at the fork). Every side ran on %s.\n\n",
       Mb(baselineKb), processors.c_str());
   std::printf(
       "| work | rounds | Scrubwarden | compared with | theirs | peak MB ours / theirs | measured | "

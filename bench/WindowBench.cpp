@@ -170,8 +170,7 @@ std::vector<Row> WindowRows(const Options& o, const std::string& work) {
   };
   const Run runFind = cpu.Hold(tool({"find", root, "-iname", "prefs.js"}));
   const Run runFd = tool({"fdfind", "-u", "-g", "prefs.js", root});
-  if (cpu.Count() > 1)
-    Progress("window: find on one processor a round, in turn\n");
+  if (cpu.Count() > 1) Progress("window: find on one processor a round, in turn\n");
   // Caches warm, and every profile rewritten once, so each round does the same work.
   for (const Run* run : {&runWindow, &runInProcess, &runFind, &runFd}) (*run)();
   SyncFileSystem(root);

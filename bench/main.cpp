@@ -93,14 +93,12 @@ int main(int argc, char** argv) {
     return sw::bench::SearchOnceMain(argc, argv);
   }
   const Options o = Parse(argc, argv);
-  std::string why;
-  const std::string held = sw::bench::HoldToProcessors(o.processors, why);
+  const std::string held = sw::bench::HoldToProcessors(o.processors);
   if (held.empty()) {
     std::fprintf(stderr, "scrubwarden_bench: cannot choose the processors to run on\n");
     return 2;
   }
-  const std::string processors = held + " (" + why + ")";
-  sw::bench::Progress("every side runs on processors %s\n", processors.c_str());
+  sw::bench::Progress("every side runs on processors %s\n", held.c_str());
   std::string work = o.tmp + "/scrubwarden-bench-XXXXXX";
   if (mkdtemp(work.data()) == nullptr) {
     std::perror(work.c_str());
@@ -123,7 +121,7 @@ int main(int argc, char** argv) {
       rows.insert(rows.end(), more.begin(), more.end());
       sw::bench::RemoveTree(dir);
     }
-    status = sw::bench::PrintTable(rows, baseline, processors) ? 0 : 1;
+    status = sw::bench::PrintTable(rows, baseline, sw::bench::ProcessorsText()) ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "scrubwarden_bench: %s\n", e.what());
     status = 2;
