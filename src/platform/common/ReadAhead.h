@@ -398,7 +398,7 @@ class ReadAhead {
 
   // Whether the walk has passed `dir`, or what it was predicted below: then it will enter none of
   // the directories predicted below `dir`.
-  static bool Passed(const Node& dir) {
+  static bool LeftBehind(const Node& dir) {
     if (dir.dropped.load()) return true;
     if (dir.state.load() == kTaken) return false;
     for (std::shared_ptr<Node> up = dir.parent.lock(); up != nullptr; up = up->parent.lock()) {
@@ -529,7 +529,7 @@ class ReadAhead {
       while (run.next < run.children.size() && run.children[run.next]->state.load() != kPending) {
         run.children[run.next++].reset();
       }
-      if (run.next == run.children.size() || Passed(*run.parent)) {
+      if (run.next == run.children.size() || LeftBehind(*run.parent)) {
         PopRun();
         continue;
       }
@@ -655,7 +655,6 @@ class ReadAhead {
   void Work(size_t index) {
     System::WorkerStarts();
     Reader reader;
-    // Asked once a read, and only where reads from the disk are counted.
     if (countsDiskReads_) reader.diskReads = System::DiskReads();
     std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
     Lock(lock);
