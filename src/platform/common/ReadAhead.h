@@ -72,6 +72,8 @@ inline void ReadAheadFromTheDiskForTests(bool fromTheDisk) {
 //   WorkerStarts()                   what each worker thread does first
 //   CountsDiskReads(), DiskReads()   whether it counts them, and the reads from the disk that the
 //                                    calling thread has made so far
+//   kAllocatesPerThread              the allocator keeps each thread's memory apart, so that
+//                                    memory is best freed on the thread that allocated it
 template <class System>
 class ReadAhead {
  public:
@@ -431,9 +433,11 @@ class ReadAhead {
     stack_.pop_back();
   }
 
-  // Lets go of a directory that the walk is done with. What a reader allocated for it goes back to
-  // the readers to free: memory freed on another thread than the one that took it makes both
-  // threads share the allocator's lock and its lines, which cost the walk more than the frees.
+  // Lets go of a directory that the walk is done with. Where the allocator keeps each thread's
+  // memory apart, what a reader allocated for it goes back to the readers to free: freed on
+  // another thread than the one that took it, memory makes both threads share the allocator's lock
+  // and its lines, which costs the walk more than the frees. Where one heap serves every thread,
+  // that would only move the frees onto the readers (slower, under Wine).
   void Release(std::shared_ptr<Node>&& node) {
     const int state = node->state.load(std::memory_order_acquire);
     if (state == kReading) {  // the reader that reads it lets it go last
@@ -441,8 +445,8 @@ class ReadAhead {
       return;
     }
     node->folder.reset();
-    if (!node->readByReader) node->names = Names();
-    if (!node->madeByReader) {
+    if (!System::kAllocatesPerThread || !node->readByReader) node->names = Names();
+    if (!System::kAllocatesPerThread || !node->madeByReader) {
       node.reset();
       return;
     }

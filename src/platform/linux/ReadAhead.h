@@ -18,6 +18,8 @@ struct ReadAheadSystem {
   static constexpr char kSeparator = '/';
   // Descriptors held at most (fewer where the process may open few), besides one a worker.
   static constexpr long kMaxDescriptors = 64;
+  // glibc's allocator gives each thread an arena of its own.
+  static constexpr bool kAllocatesPerThread = true;
 
   static size_t Count(const Listing& names) { return names.Size(); }
   static std::string_view Name(const Listing& names, size_t i) { return names.Name(i); }

@@ -32,6 +32,8 @@ struct ReadAheadSystem {
   using Names = FolderListing;
   static constexpr char kSeparator = '\\';
   static constexpr long kMaxHandles = 64;
+  // The C runtime's heap is one for every thread of the process.
+  static constexpr bool kAllocatesPerThread = false;
 
   static size_t Count(const FolderListing& names) { return names.entries.size(); }
   static std::string_view Name(const FolderListing& names, size_t i) {

@@ -49,6 +49,7 @@ struct MemorySystem {
     }
   };
   static constexpr char kSeparator = '/';
+  static constexpr bool kAllocatesPerThread = true;  // what a reader allocated goes back to it
   static size_t Count(const Names& names) { return names.entries.size(); }
   static std::string_view Name(const Names& names, size_t i) { return names.entries[i].name; }
   static bool Entered(const Names& names, size_t i) { return names.entries[i].directory; }
