@@ -61,14 +61,12 @@ using Run = std::function<Sample()>;
 // use every core is left free.
 class ProcessorTurns {
  public:
-  ProcessorTurns();  // the processors this process may run on
   // To the next processor; PairedRounds calls it before each round.
   void NextRound() { ++round_; }
   Run Hold(Run run) const;
-  size_t Count() const { return cpus_.size(); }
+  size_t Count() const;  // the processors this process may run on now
 
  private:
-  std::vector<int> cpus_;
   size_t round_ = 0;
 };
 

@@ -26,13 +26,10 @@ void PairedRounds(size_t rounds, std::vector<std::pair<Side*, Run>> sides,
   }
 }
 
-ProcessorTurns::ProcessorTurns() {
+size_t ProcessorTurns::Count() const {
   cpu_set_t set;
   CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (CPU_ISSET(cpu, &set)) cpus_.push_back(cpu);
-  }
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<size_t>(CPU_COUNT(&set)) : 0;
 }
 
 Run ProcessorTurns::Hold(Run run) const {

@@ -181,53 +181,56 @@ class ReadAhead {
   }
 
  private:
-  // A directory's path, held within the node as long as most are: one allocation fewer a node.
-  class Path {
+  // `head` then `tail`, held within the node up to N of them and on the heap beyond: each one a
+  // predicted directory makes is an allocation fewer.
+  template <class T, size_t N>
+  class InlineArray {
    public:
-    explicit Path(std::string_view text) : size_(text.size()) {
-      char* to = inline_;
-      if (size_ > sizeof inline_) {
-        heap_ = std::make_unique<char[]>(size_);
+    InlineArray() = default;
+    InlineArray(const T* head, size_t headSize, const T* tail, size_t tailSize)
+        : size_(headSize + tailSize) {
+      T* to = inline_;
+      if (size_ > N) {
+        heap_ = std::make_unique<T[]>(size_);
         to = heap_.get();
       }
-      std::copy_n(text.data(), size_, to);
+      std::copy_n(tail, tailSize, std::copy_n(head, headSize, to));
     }
-    std::string_view View() const {
-      return std::string_view(size_ > sizeof inline_ ? heap_.get() : inline_, size_);
-    }
+    const T* Data() const { return size_ > N ? heap_.get() : inline_; }
+    size_t Size() const { return size_; }
 
    private:
-    size_t size_;
-    char inline_[96];
-    std::unique_ptr<char[]> heap_;
+    size_t size_ = 0;
+    T inline_[N] = {};
+    std::unique_ptr<T[]> heap_;
+  };
+
+  // A directory's path, as long as most are within the node.
+  class Path {
+   public:
+    explicit Path(std::string_view text) : text_(text.data(), text.size(), nullptr, 0) {}
+    std::string_view View() const { return std::string_view(text_.Data(), text_.Size()); }
+
+   private:
+    InlineArray<char, 96> text_;
   };
 
   // The place in the walk's order: from the walk's root down, the place of each directory in its
-  // parent's listing. Held within the node as deep as most trees go, so that making one and
-  // comparing two (the readers' queue does it at every turn) need not reach memory of its own.
+  // parent's listing. Held within the node as deep as most trees go, so that comparing two (the
+  // readers' queue does it at every turn) need not reach memory of its own.
   class Key {
    public:
     Key() = default;
-    Key(const Key& parent, std::uint32_t place) : size_(parent.size_ + 1) {
-      std::uint32_t* to = inline_;
-      if (size_ > kInline) {
-        heap_ = std::make_unique<std::uint32_t[]>(size_);
-        to = heap_.get();
-      }
-      std::copy_n(parent.Data(), parent.size_, to);
-      to[parent.size_] = place;
-    }
+    Key(const Key& parent, std::uint32_t place)
+        : places_(parent.places_.Data(), parent.places_.Size(), &place, 1) {}
     bool operator<(const Key& other) const {
-      return std::lexicographical_compare(Data(), Data() + size_, other.Data(),
-                                          other.Data() + other.size_);
+      return std::lexicographical_compare(places_.Data(), places_.Data() + places_.Size(),
+                                          other.places_.Data(),
+                                          other.places_.Data() + other.places_.Size());
     }
 
    private:
-    static constexpr std::uint32_t kInline = 8;
-    const std::uint32_t* Data() const { return size_ > kInline ? heap_.get() : inline_; }
-    std::uint32_t size_ = 0;
-    std::uint32_t inline_[kInline] = {};
-    std::unique_ptr<std::uint32_t[]> heap_;
+    InlineArray<std::uint32_t, 8> places_;
   };
   enum State : int {
     kPending,  // to be read
