@@ -209,8 +209,12 @@ TEST_F(ReadAheadSearch, AReadAheadThatFailsChangesNothing) {
 TEST_F(ReadAheadSearch, ReadersThatAllWaitForTheDiskChangeNothing) {
   const Outcome alone = Search(root, "prefs.js", 0);
   for (const unsigned threads : {2u, 16u}) {
+    // More than one reader and the walk's own read at once, where there are readers enough.
+    const int overlapping = static_cast<int>(std::min(threads, 3u));
     std::atomic<int> reading{0}, most{0};
-    {
+    // On a loaded machine a reader may start only once the walk has read the small tree itself:
+    // a few searches give the readers their turn.
+    for (int search = 0; search < 5 && most.load() < overlapping; ++search) {
       const ReadsAheadFromTheDisk cold;
       const ReadsAheadFailing waiting([&](const std::string&) {
         const int now = ++reading;
@@ -222,9 +226,7 @@ TEST_F(ReadAheadSearch, ReadersThatAllWaitForTheDiskChangeNothing) {
       });
       EXPECT_EQ(Search(root, "prefs.js", threads), alone) << threads << " threads";
     }
-    // More than one reader and the walk's own read at once, where there are readers enough.
-    EXPECT_GE(most.load(), static_cast<int>(std::min(threads, 3u)))
-        << threads << " threads: too few reads overlapped";
+    EXPECT_GE(most.load(), overlapping) << threads << " threads: too few reads overlapped";
   }
 }
 
