@@ -28,17 +28,22 @@ class DirAnchors {
   // let go when too many are held.
   void Hold(std::string_view dir, int openFd);
 
-  void Clear() { anchors_.clear(); }
+  void Clear() {
+    anchors_.clear();
+    std::string().swap(path_);
+  }
 
  private:
   // Lets go the anchors that are neither above `dir` nor `dir` itself.
   void LeaveFor(std::string_view dir);
 
+  // Each anchor's path is the start of the deepest one's: the path is held once.
   struct Anchor {
-    std::string path;
+    size_t pathLength;
     UniqueFd fd;
   };
   std::vector<Anchor> anchors_;
+  std::string path_;  // of the deepest anchor
 };
 
 }  // namespace sw::linuxfs

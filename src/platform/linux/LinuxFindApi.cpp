@@ -135,7 +135,6 @@ FindHandle LinuxFindApi::FirstEntry(const std::string& fileName, FindData& findD
   const sw::PathParts parts = sw::SplitLast(fileName);
   const bool lookup = !parts.last.empty() && !sw::HasWildcards(parts.last);
   std::unique_ptr<Search> search = NewSearch();
-  search->dir.assign(parts.dir);
   search->names.Clear();
   search->next = 0;
   if (lookup) {
@@ -152,6 +151,7 @@ FindHandle LinuxFindApi::FirstEntry(const std::string& fileName, FindData& findD
     Recycle(std::move(search));
     return kInvalidFindHandle;
   }
+  search->dir.assign(parts.dir);  // only a search that found something is asked of its entries
   return Start(std::move(search), findData);
 }
 
