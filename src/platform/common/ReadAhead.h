@@ -119,7 +119,8 @@ class ReadAhead {
   // gives (a std::unique_ptr<Folder> of the walk's own, or null), asked only when it is needed.
   template <class OpenFolder>
   void Offer(std::string_view dir, const Names& names, OpenFolder&& open) {
-    if (unread_ == nullptr || dir != walkPath_) return;
+    // Offered by the listing that Take just left to the walk: a path of another length is another.
+    if (unread_ == nullptr || dir.size() != walkPath_.size()) return;
     const std::shared_ptr<Node> node = std::move(unread_);
     if (!Reserve()) return;
     std::unique_ptr<Folder> own = open();

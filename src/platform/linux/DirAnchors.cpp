@@ -51,9 +51,9 @@ bool DirAnchors::OpenChild(std::string_view dir, OpenedDir& opened, bool forRead
   return true;
 }
 
-void DirAnchors::Hold(std::string_view dir, int openFd) {
+void DirAnchors::Hold(std::string_view dir, int openFd, bool leftFor) {
   if (dir.empty() || dir.front() != '/' || dir.back() != '/') return;
-  LeaveFor(dir);  // a directory reached without OpenChild leaves the ones beside it too
+  if (!leftFor) LeaveFor(dir);  // a directory reached without OpenChild leaves the ones beside it
   if (!anchors_.empty() && anchors_.back().pathLength == dir.size()) return;  // dir itself
   UniqueFd fd(openat(openFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!fd.Valid()) return;

@@ -25,8 +25,9 @@ class DirAnchors {
   bool OpenChild(std::string_view dir, OpenedDir& opened, bool forReading = true);
 
   // Holds `dir`, whose directory `openFd` is open, as the next anchor; the shallowest anchor is
-  // let go when too many are held.
-  void Hold(std::string_view dir, int openFd);
+  // let go when too many are held. `leftFor` says that OpenChild has just let go of those not
+  // above `dir`, so that they need not be compared again.
+  void Hold(std::string_view dir, int openFd, bool leftFor = false);
 
   void Clear() {
     anchors_.clear();

@@ -95,12 +95,12 @@ int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   linuxfs::OpenedDir dir;
   const bool readAhead =
       walked && readAhead_ != nullptr && readAhead_->Take(parts.dir, names, readFd);
+  bool anchored = false;  // opened from an anchor, the anchors left for it
   if (!readAhead) {
     dir = OpenWalked(parts.dir, [&] {
       linuxfs::OpenedDir opened;
-      if (!scoped || !anchors_->OpenChild(parts.dir, opened)) {
-        opened = linuxfs::OpenDirectory(parts.dir, true);
-      }
+      anchored = scoped && anchors_->OpenChild(parts.dir, opened);
+      if (!anchored) opened = linuxfs::OpenDirectory(parts.dir, true);
       return opened;
     });
     if (dir.isLink) return 0;  // a listed directory reached through a link holds nothing
@@ -113,7 +113,7 @@ int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   kept_->Keep(parts.dir, names);
   for (size_t i = 0; i < names.Size(); ++i) {
     if (IsSubdirectory(names.Name(i), names.Type(i))) {
-      anchors_->Hold(parts.dir, fd);
+      anchors_->Hold(parts.dir, fd, anchored);
       if (readAhead_ != nullptr) {
         readAhead_->Offer(parts.dir, names, [fd]() -> std::unique_ptr<linuxfs::UniqueFd> {
           const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
