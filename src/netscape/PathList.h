@@ -20,8 +20,8 @@ class PathList {
   // (a walk's next directory shares its parent's path): only the rest is compared.
   void push_back(std::string_view path, size_t sharedAtLeast) {
     const size_t shared =
-        sharedAtLeast + SharedLength(std::string_view(last_).substr(sharedAtLeast),
-                                     path.substr(sharedAtLeast));
+        sharedAtLeast +
+        SharedLength(std::string_view(last_).substr(sharedAtLeast), path.substr(sharedAtLeast));
     entries_.push_back(
         Entry{static_cast<std::uint32_t>(shared), static_cast<std::uint32_t>(bytes_.size())});
     bytes_.append(path.substr(shared));

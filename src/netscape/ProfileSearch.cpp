@@ -57,8 +57,8 @@ void FollowChain(IFindApi& find, IUi& ui, std::string& P, const std::string& nam
 // closed meanwhile, so that no level holds a search open.
 class TreeWalk {
  public:
-  TreeWalk(IFindApi& find, IUi& ui, const std::string& strPattern, std::vector<std::string>* astrFiles,
-           PathList* astrDirs, bool blnCollectDirs)
+  TreeWalk(IFindApi& find, IUi& ui, const std::string& strPattern,
+           std::vector<std::string>* astrFiles, PathList* astrDirs, bool blnCollectDirs)
       : finder_(find, ui),
         strPattern_(strPattern),
         astrFiles_(astrFiles),
@@ -181,7 +181,8 @@ void Main::FindProfileFiles(const std::string& strFileName) {
       RunStep(lastFailure, [&] { svc_.form.SetCaption(P); });
       if (!entered.empty() && entered.count(P) != 0) return;
       const size_t length = P.size();
-      RunStep(lastFailure, [&] { FollowChain(svc_.find, svc_.ui, P, strFileName, files, entered); });
+      RunStep(lastFailure,
+              [&] { FollowChain(svc_.find, svc_.ui, P, strFileName, files, entered); });
       P.resize(length);
     });
   }

@@ -26,7 +26,8 @@ inline size_t SharedLength(std::string_view a, std::string_view b) {
   if (std::memcmp(a.data(), b.data(), most) == 0) return most;
   size_t shared = 0;
   for (const size_t block : {size_t{4096}, size_t{64}}) {
-    while (shared + block <= most && std::memcmp(a.data() + shared, b.data() + shared, block) == 0) {
+    while (shared + block <= most &&
+           std::memcmp(a.data() + shared, b.data() + shared, block) == 0) {
       shared += block;
     }
   }

@@ -40,7 +40,7 @@ class KeptListings {
     std::uint32_t shared;  // bytes taken from the path kept before
     std::uint32_t pathLength;  // of the unshared part
     std::uint32_t namesLength;
-    std::uint32_t whole;  // the nearest kept whole at or before it, where putting it together starts
+    std::uint32_t whole;  // the one kept whole that putting it together starts from
   };
   // The path of kept_[k], put together in `out`.
   const std::string& PathOf(size_t k, std::string& out) const;
@@ -57,9 +57,9 @@ class KeptListings {
   size_t blockLeft_ = 0;  // and its size
   size_t held_ = 0;
   std::deque<Kept> kept_;
-  std::string lastPath_;  // the path kept last
+  std::string lastPath_;   // the path kept last
   size_t sinceWhole_ = 0;  // paths kept since the last one kept whole
-  std::string scratch_;   // a path put together for a comparison
+  std::string scratch_;    // a path put together for a comparison
   // A walk looks into its directories in the order it listed them: the next lookup is most likely
   // for the listing after the one found last, so that is tried before the index.
   size_t cursor_ = 0;

@@ -166,8 +166,8 @@ class ReadAhead {
     const size_t at = Place(top, dir);
     if (at == children.size()) {
       // Not predicted: the walk reads it, and what is below it is read ahead from its listing.
-      unread_ = std::make_shared<Node>(std::string_view(), Key(top.node->key, UINT32_MAX),
-                                       top.node, ahead_);
+      unread_ = std::make_shared<Node>(std::string_view(), Key(top.node->key, UINT32_MAX), top.node,
+                                       ahead_);
       unread_->state.store(kTaken);
       Enter(unread_);
       return false;
@@ -750,8 +750,8 @@ class ReadAhead {
   std::vector<std::vector<std::shared_ptr<Node>>> toFree_;  // released by the walk
 
   // The walk's side, its own.
-  std::vector<Frame> stack_;  // from the walk's root to the directory it took last, in part
-  std::string walkPath_;      // of the directory it took last
+  std::vector<Frame> stack_;      // from the walk's root to the directory it took last, in part
+  std::string walkPath_;          // of the directory it took last
   std::shared_ptr<Node> unread_;  // the directory that Take left to the walk, till it is offered
   std::vector<std::shared_ptr<Node>> released_;  // let go, to hand to the readers
   std::mutex walkMutex_;

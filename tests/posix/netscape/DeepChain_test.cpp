@@ -12,16 +12,16 @@
 namespace sw::test {
 namespace {
 
-constexpr const char* kOldPrefs = "user_pref(\"browser.url_history.URL_1\", \"http://x.example/\");\r\n";
+constexpr const char* kOldPrefs =
+    "user_pref(\"browser.url_history.URL_1\", \"http://x.example/\");\r\n";
 
 // The directory `levels` deep below `top` in a chain of directories named `name`, made one level
 // at a time from its parent's descriptor (its path passes PATH_MAX); its descriptor.
 int MakeChain(const std::string& top, const char* name, int levels) {
   int fd = open(top.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   for (int i = 0; i < levels && fd >= 0; ++i) {
-    const int next = mkdirat(fd, name, 0755) == 0
-                         ? openat(fd, name, O_PATH | O_DIRECTORY | O_CLOEXEC)
-                         : -1;
+    const int next =
+        mkdirat(fd, name, 0755) == 0 ? openat(fd, name, O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
     close(fd);
     fd = next;
   }

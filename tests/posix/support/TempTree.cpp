@@ -63,8 +63,8 @@ int Empty(int dirFd) {
       if (fstatat(dirFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) continue;
       if (!S_ISDIR(entry.st_mode)) {
         unlinkat(dirFd, name.c_str(), 0);
-      } else if (sub.empty() && std::find(stuck.back().begin(), stuck.back().end(), name) ==
-                                    stuck.back().end()) {
+      } else if (sub.empty() &&
+                 std::find(stuck.back().begin(), stuck.back().end(), name) == stuck.back().end()) {
         sub = name;
       }
     }
