@@ -33,15 +33,14 @@ TEST(Win32DeepPaths, AProfileAtTheLongestPathIsFoundAndCleaned) {
   // As deep as the path of the profile's PREFS.BAK stays within what Windows takes; under Wine,
   // whose host paths stop at the host's PATH_MAX, as deep as it lets that file be.
   int levels = 0;
-  while (path.size() + name.size() + 1 + std::wstring(L"PREFS.BAK").size() <=
-             win32::kMaxWidePath &&
+  while (path.size() + name.size() + 1 + std::wstring(L"PREFS.BAK").size() <= win32::kMaxWidePath &&
          CreateDirectoryW((path + name + L'\\').c_str(), nullptr)) {
     path += name + L'\\';
     ++levels;
   }
   for (;;) {
-    HANDLE probe = CreateFileW((path + L"PREFS.BAK").c_str(), GENERIC_WRITE, 0, nullptr,
-                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE probe = CreateFileW((path + L"PREFS.BAK").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (probe != INVALID_HANDLE_VALUE) {
       CloseHandle(probe);
       ASSERT_TRUE(DeleteFileW((path + L"PREFS.BAK").c_str()));
