@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "app/Main.h"
@@ -25,14 +26,54 @@ void RunStep(std::optional<RunTimeError>& lastFailure, Step&& step) {
   }
 }
 
+// The directories that chains entered, till the search comes to each on its own turn. A chain's
+// directories lie each below the one before, so a chain is held as its deepest path, and each of
+// its directories as where that path ends: a chain 100,000 deep costs its path once, not the
+// square of its depth.
+class EnteredDirs {
+ public:
+  bool Empty() const { return byLength_.empty(); }
+
+  // The next chain begins; its directories come each below the one before.
+  void BeginChain() { chains_.push_back(Chain{}); }
+  void Add(const std::string& dir) {
+    Chain& chain = chains_.back();
+    chain.path.append(dir, chain.path.size());
+    ++chain.left;
+    byLength_.emplace(dir.size(), chains_.size() - 1);
+  }
+
+  // Whether a chain entered `dir`; each directory is told once, on its own turn.
+  bool Take(const std::string& dir) {
+    const auto [first, last] = byLength_.equal_range(dir.size());
+    for (auto it = first; it != last; ++it) {
+      Chain& chain = chains_[it->second];
+      if (chain.path.compare(0, dir.size(), dir) != 0) continue;
+      byLength_.erase(it);
+      if (--chain.left == 0) std::string().swap(chain.path);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Chain {
+    std::string path;  // of its deepest directory
+    size_t left = 0;   // its directories not told yet
+  };
+  std::vector<Chain> chains_;
+  std::unordered_multimap<size_t, size_t> byLength_;  // a directory's length, its chain
+};
+
 // Looks into P for `name` the way a walk for that name does: a directory of that name is entered
 // and looked into in turn, and the first entry that is not a directory ends the chain as the file
 // found. Directories entered are noted in `entered`: a chain that reaches one of them was walked
 // before, so its walk is not repeated (and a deep chain of such names costs its length, not its
 // square). P is changed as the chain goes.
 void FollowChain(IFindApi& find, IUi& ui, std::string& P, const std::string& name,
-                 std::vector<std::string>& files, std::unordered_set<std::string>& entered) {
+                 std::vector<std::string>& files, EnteredDirs& entered) {
   clsFindFile finder(find, ui);
+  bool begun = false;
   finder.mblnSuppressAllErrors = true;  // a directory that cannot be looked into holds nothing
   for (;;) {
     const size_t dirLength = P.size();
@@ -45,7 +86,9 @@ void FollowChain(IFindApi& find, IUi& ui, std::string& P, const std::string& nam
     }
     if (N.front() == '.') return;
     P.append(N).push_back(kPathSep);
-    entered.insert(P);
+    if (!begun) entered.BeginChain();
+    begun = true;
+    entered.Add(P);
   }
 }
 
@@ -175,11 +218,11 @@ void Main::FindProfileFiles(const std::string& strFileName) {
     // searched name is looked into from its parent, so on its own turn it has been already.
     const ListingScope scope(svc_.find);
     RunStep(lastFailure, [&] { FindFilesRecursive(mstrNetscapeDir, "*.*", nullptr, &dirs, true); });
-    std::unordered_set<std::string> entered;
+    EnteredDirs entered;
     // The chain grows the list's own buffer for the path, and gives it back as it was.
     dirs.ForEach([&](std::string& P) {
       RunStep(lastFailure, [&] { svc_.form.SetCaption(P); });
-      if (!entered.empty() && entered.count(P) != 0) return;
+      if (!entered.Empty() && entered.Take(P)) return;
       const size_t length = P.size();
       RunStep(lastFailure,
               [&] { FollowChain(svc_.find, svc_.ui, P, strFileName, files, entered); });

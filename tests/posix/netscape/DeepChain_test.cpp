@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/Form.h"
@@ -67,32 +68,39 @@ class CountingForm : public IForm {
 
 // A chain of 100,000 one-letter directories, a profile at its bottom: the walk goes down it and
 // back without recursion on the stack, finds the profile and rewrites it, with its readers ahead
-// and without.
-TEST(DeepChain, AProfileAHundredThousandFoldersDownIsFoundAndCleaned) {
-  constexpr int kLevels = 100000;
-  TempTree tree;
-  const int bottom = MakeChain(tree.Dir(), "d", kLevels);
-  ASSERT_GE(bottom, 0);
-  for (const unsigned threads : {0u, RealFindApi::kReadAheadThreads}) {
-    SCOPED_TRACE(std::to_string(threads) + " readers");
-    WriteAt(bottom, "prefs.js", kOldPrefs);
-    unlinkat(bottom, "PREFS.BAK", 0);
-    RealFindApi find(threads);
-    CountingForm form;
-    Rig rig({.find = &find, .form = &form});
-    rig.ChooseRoot(tree.Dir());
-    rig.main.cmdKillNS_Click();
-    EXPECT_EQ(rig.Dialogs().back().text,
-              "Successful!   1 profile(s) protected with Scrubwarden.  The URL history was "
-              "killed.  ");
-    EXPECT_EQ(ReadAt(bottom, "prefs.js"), "user_pref(\"browser.url_history.URL_1\", \"\");\r\n");
-    EXPECT_EQ(ReadAt(bottom, "PREFS.BAK"), kOldPrefs);
-    // "Searching...", each directory's path, the caption at the end.
-    EXPECT_EQ(form.count, kLevels + 2u);
-    EXPECT_EQ(form.longest, tree.Dir().size() + 2u * kLevels);
-    EXPECT_EQ(form.last, kSearchDoneCaption);
+// and without. A chain of directories that bear the searched name is followed down from its top
+// and each of them skipped on its own turn.
+TEST(DeepChain, AProfileAtTheBottomOfADeepChainIsFoundAndCleaned) {
+  struct Case {
+    const char* name;
+    int levels;
+  };
+  for (const Case c : {Case{"d", 100000}, Case{"prefs.js", 20000}}) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    const int bottom = MakeChain(tree.Dir(), c.name, c.levels);
+    ASSERT_GE(bottom, 0);
+    for (const unsigned threads : {0u, RealFindApi::kReadAheadThreads}) {
+      SCOPED_TRACE(std::to_string(threads) + " readers");
+      WriteAt(bottom, "prefs.js", kOldPrefs);
+      unlinkat(bottom, "PREFS.BAK", 0);
+      RealFindApi find(threads);
+      CountingForm form;
+      Rig rig({.find = &find, .form = &form});
+      rig.ChooseRoot(tree.Dir());
+      rig.main.cmdKillNS_Click();
+      EXPECT_EQ(rig.Dialogs().back().text,
+                "Successful!   1 profile(s) protected with Scrubwarden.  The URL history was "
+                "killed.  ");
+      EXPECT_EQ(ReadAt(bottom, "prefs.js"), "user_pref(\"browser.url_history.URL_1\", \"\");\r\n");
+      EXPECT_EQ(ReadAt(bottom, "PREFS.BAK"), kOldPrefs);
+      // "Searching...", each directory's path, the caption at the end.
+      EXPECT_EQ(form.count, c.levels + 2u);
+      EXPECT_EQ(form.longest, tree.Dir().size() + (std::strlen(c.name) + 1) * c.levels);
+      EXPECT_EQ(form.last, kSearchDoneCaption);
+    }
+    close(bottom);
   }
-  close(bottom);
 }
 
 }  // namespace
