@@ -38,7 +38,7 @@ struct OpenedFolder {
 // read, write and delete. Under Wine, whose handles on a host system's link are the link's target,
 // each component is also asked by its path whether it is a link, and what each open reaches must
 // bear the name of the entry opened (so a folder above, swapped for a link since it was opened,
-// is caught there). With `anchors`, the walk starts
+// is caught there); a mount point of the host system is a folder. With `anchors`, the walk starts
 // from the deepest held folder above `dir` and holds the folders it opens on the way, with their
 // names as checked.
 OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share,
