@@ -69,18 +69,17 @@ bool IsDriveRootName(std::wstring_view object) {
 bool ListedOnce(HANDLE folder, std::wstring_view name, const ULONGLONG* id) {
   int matches = 0;
   bool same = true;
-  const bool read = ForEachListed(
-      folder, [&](const FILE_ID_BOTH_DIR_INFORMATION& info, std::wstring_view listed,
-                  std::wstring_view) {
-        if (!SameNoCase(listed, name)) return true;
-        ++matches;
-        if (id != nullptr) {
-          same = (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-                 (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
-                 static_cast<ULONGLONG>(info.FileId.QuadPart) == *id;
-        }
-        return matches < 2;
-      });
+  const bool read = ForEachListed(folder, [&](const FILE_ID_BOTH_DIR_INFORMATION& info,
+                                              std::wstring_view listed, std::wstring_view) {
+    if (!SameNoCase(listed, name)) return true;
+    ++matches;
+    if (id != nullptr) {
+      same = (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+             (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+             static_cast<ULONGLONG>(info.FileId.QuadPart) == *id;
+    }
+    return matches < 2;
+  });
   return read && matches == 1 && same;
 }
 
@@ -92,8 +91,8 @@ std::optional<ULONGLONG> FileIdOf(HANDLE handle) {
 
 }  // namespace
 
-bool IsOwnEntry(HANDLE folder, HANDLE entry, std::wstring_view name,
-                const std::wstring* folderName, std::wstring* entryName) {
+bool IsOwnEntry(HANDLE folder, HANDLE entry, std::wstring_view name, const std::wstring* folderName,
+                std::wstring* entryName) {
   if (!UnderWine()) return true;
   std::wstring expected = folderName != nullptr ? *folderName : ObjectNameOf(folder);
   std::wstring actual = ObjectNameOf(entry);
@@ -124,8 +123,8 @@ bool IsWineMountPoint(HANDLE entry) {
   } info{};
   IO_STATUS_BLOCK io{};
   constexpr auto kAttributeTagInformation = static_cast<FILE_INFORMATION_CLASS>(35);
-  const NTSTATUS status = NtQueryInformationFile(entry, &io, &info, sizeof info,
-                                                 kAttributeTagInformation);
+  const NTSTATUS status =
+      NtQueryInformationFile(entry, &io, &info, sizeof info, kAttributeTagInformation);
   return NT_SUCCESS(status) && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
          (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
          info.tag == IO_REPARSE_TAG_MOUNT_POINT;
