@@ -116,7 +116,8 @@ void RemoveChain(const std::string& root, const std::string& name) {
 ChainPair MakeChainPair(const std::string& work, const std::string& name, size_t levels) {
   ChainPair chains{name, std::string(name.size(), 'd'), work + "/chain-" + name, {}};
   chains.plainRoot = work + "/chain-" + chains.plainName;
-  for (const auto& [root, n] : {std::pair{chains.root, name}, {chains.plainRoot, chains.plainName}}) {
+  for (const auto& [root, n] :
+       {std::pair{chains.root, name}, {chains.plainRoot, chains.plainName}}) {
     MakeDirs(root);
     MakeChain(root, n, levels, true);
   }

@@ -32,8 +32,8 @@ Sample RunWine(const std::string& command, size_t expected) {
   const int status = pclose(pipe);
   if (!read || status != 0) return Sample{0, 0, "no result from " + command};
   if (count != expected) {
-    return Sample{seconds, 0, "found " + std::to_string(count) + ", not " +
-                                  std::to_string(expected)};
+    return Sample{seconds, 0,
+                  "found " + std::to_string(count) + ", not " + std::to_string(expected)};
   }
   return Sample{seconds, 0, {}};
 }
@@ -60,13 +60,13 @@ struct WinePrefix {
   ~WinePrefix() { std::system((env + "wineserver -k >/dev/null 2>&1 </dev/null").c_str()); }
 
   Run Search(const std::string& root, const std::string& file) const {
-    const std::string command = env + "wine '" SCRUBWARDEN_WINESEARCH "' search '" +
-                                DosPath(root) + "' '" + file + "' 2>/dev/null </dev/null";
+    const std::string command = env + "wine '" SCRUBWARDEN_WINESEARCH "' search '" + DosPath(root) +
+                                "' '" + file + "' 2>/dev/null </dev/null";
     return [command] { return RunWine(command, 1); };
   }
   Run Floor(const std::string& root, size_t folders) const {
-    const std::string command = env + "wine '" SCRUBWARDEN_WINESEARCH "' floor '" +
-                                DosPath(root) + "' 2>/dev/null </dev/null";
+    const std::string command = env + "wine '" SCRUBWARDEN_WINESEARCH "' floor '" + DosPath(root) +
+                                "' 2>/dev/null </dev/null";
     return [command, folders] { return RunWine(command, folders); };
   }
 };
@@ -104,10 +104,10 @@ std::vector<Row> WineRows(const Options& o, const std::string& work) {
              std::to_string(kNamedLevels) + " directories named \"" + n + "\"";
     };
     Side named{title(name), {}}, plain{title(chains.plainName), {}};
-    PairedRounds(rounds,
-                 {{&named, wine.Search(chains.root, file)},
-                  {&plain, wine.Search(chains.plainRoot, file)}},
-                 nullptr, nullptr);
+    PairedRounds(
+        rounds,
+        {{&named, wine.Search(chains.root, file)}, {&plain, wine.Search(chains.plainRoot, file)}},
+        nullptr, nullptr);
     RemoveChainPair(chains);
     rows.push_back(Row{"under Wine: a chain of directories named like what is searched", named,
                        plain, Target::kRatioAtMost, 3});
@@ -124,19 +124,20 @@ std::vector<Row> WineRows(const Options& o, const std::string& work) {
                   std::to_string(levels) + " directories named \"d\"",
               {}},
         floor{"Wine's floor: each folder opened from its parent and listed", {}};
-    PairedRounds(rounds, {{&ours, wine.Search(root, "prefs.js")},
-                          {&floor, wine.Floor(root, levels + 1)}},
+    PairedRounds(rounds,
+                 {{&ours, wine.Search(root, "prefs.js")}, {&floor, wine.Floor(root, levels + 1)}},
                  nullptr, nullptr);
-    rows.push_back(Row{"under Wine: a chain " + std::to_string(levels) + " deep against Wine's floor",
-                       ours, floor, Target::kRatioAtMost, 3});
+    rows.push_back(
+        Row{"under Wine: a chain " + std::to_string(levels) + " deep against Wine's floor", ours,
+            floor, Target::kRatioAtMost, 3});
     if (levels == 1000) {
       const std::string flatRoot = work + "/flat";
       MakeDirs(flatRoot);
       MakeFlatTree(flatRoot, levels);
       Side chain{ours.name, {}}, flat{std::to_string(levels) + " side by side", {}};
-      PairedRounds(1, {{&chain, wine.Search(root, "prefs.js")},
-                       {&flat, wine.Search(flatRoot, "prefs.js")}},
-                   nullptr, nullptr);
+      PairedRounds(
+          1, {{&chain, wine.Search(root, "prefs.js")}, {&flat, wine.Search(flatRoot, "prefs.js")}},
+          nullptr, nullptr);
       RemoveTree(flatRoot);
       rows.push_back(Row{"under Wine: the same chain against as many folders side by side", chain,
                          flat, Target::kNone, 0});
