@@ -21,8 +21,8 @@ if [ -n "$missing" ]; then
 fi
 # The rows under Wine run the search of a Windows build (x86-64, Release) in a Wine prefix.
 winbuild=${WIN_BENCH_BUILD_DIR:-$top/build-bench-win}
-cmake --preset windows -B "$winbuild" -DCMAKE_BUILD_TYPE=Release -DSCRUBWARDEN_BENCH=ON \
-  -DBUILD_TESTING=OFF >/dev/null
+(cd "$top" && cmake --preset windows -B "$winbuild" -DCMAKE_BUILD_TYPE=Release \
+  -DSCRUBWARDEN_BENCH=ON -DBUILD_TESTING=OFF >/dev/null)
 cmake --build "$winbuild" --target scrubwarden_winesearch -j "$(nproc)"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCRUBWARDEN_BENCH=ON \
   -DBUILD_TESTING=OFF -DSCRUBWARDEN_WINESEARCH="$winbuild/bench/scrubwarden_winesearch.exe" \
