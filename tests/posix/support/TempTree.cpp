@@ -58,7 +58,9 @@ int Empty(int dirFd) {
       unlinkat(dirFd, name.c_str(), 0);
       continue;
     }
-    fchmodat(dirFd, name.c_str(), 0700, 0);
+    if (fchmodat(dirFd, name.c_str(), 0700, 0) != 0) {
+      // Not ours to open up: whether it can still be emptied, openat below tells.
+    }
     const int child = openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (child < 0) continue;
     close(dirFd);
