@@ -23,8 +23,9 @@ const std::string kKey = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
 std::string prefix, wine, wineserver;
 
 int Run(const std::vector<std::string>& argv) {
-  return sw::wine::RunAndWait(argv, {"WINEPREFIX=" + prefix, "WINEDEBUG=-all",
-                                     "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY="});
+  return sw::wine::RunAndWait(
+      argv, {"WINEPREFIX=" + prefix, "WINEDEBUG=-all",
+             "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d", "DISPLAY="});
 }
 
 // The key in the prefix's user.reg, and no wineserver left running.
