@@ -38,13 +38,25 @@ set(CPACK_NSIS_DEFINES "RequestExecutionLevel user\nTarget ${_sw_nsis_target}
 !include '${CMAKE_CURRENT_LIST_DIR}/scrubwarden.nsh'")
 
 # The licence page shows what the program does, then the GPL.
-set(_license ${CMAKE_BINARY_DIR}/packaging/LICENSE.txt)
+set(_license ${CMAKE_BINARY_DIR}/packaging/licence-page.txt)
 file(READ ${CMAKE_CURRENT_LIST_DIR}/notice.txt _notice)
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE _gpl)
 file(WRITE ${_license} "${_notice}\n${_gpl}")
 set(CPACK_RESOURCE_FILE_LICENSE ${_license})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/notice.txt ${PROJECT_SOURCE_DIR}/LICENSE)
+
+# The GPL goes with the program (it asks to), and a readme: beside scrubwarden.exe in the zip and
+# in the installed folder, with Windows' line ends, so that Notepad shows them as they are.
+set(_gpl_txt ${CMAKE_BINARY_DIR}/packaging/LICENSE.txt)
+set(_readme_txt ${CMAKE_BINARY_DIR}/packaging/README.txt)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${_readme_txt}.lf @ONLY)
+file(READ ${_readme_txt}.lf _readme)
+string(REPLACE "\n" "\r\n" _readme "${_notice}\n${_readme}")
+file(WRITE ${_readme_txt} "${_readme}")
+string(REPLACE "\n" "\r\n" _gpl "${_gpl}")
+file(WRITE ${_gpl_txt} "${_gpl}")
+install(FILES ${_readme_txt} ${_gpl_txt} DESTINATION .)
 
 # CPack's NSIS template, changed where it does not install for the user who runs it: its start
 # switches an administrator (any user under Wine) to all users, so the Start-menu entry and the

@@ -380,8 +380,11 @@ class ScrubwardenOnWine(unittest.TestCase):
         self.assertEqual(len(links), 1, "one Start-menu entry")
         self.assertTrue(links[0].startswith(users + os.sep), links[0])
         self.assertEqual([k.split("\\")[0] for k in self.installer_keys()], ["HKCU", "HKCU"])
-        # The installed program runs with nothing beside it.
-        self.assertEqual(sorted(os.listdir(folder)), ["Uninstall.exe", "scrubwarden.exe"])
+        # The program with nothing beside it but its licence, a readme and the uninstaller.
+        self.assertEqual(sorted(os.listdir(folder)),
+                         ["LICENSE.txt", "README.txt", "Uninstall.exe", "scrubwarden.exe"])
+        with open(os.path.join(folder, "LICENSE.txt"), "rb") as f:
+            self.assertIn(b"GNU GENERAL PUBLIC LICENSE\r\n", f.read())
         # Add or Remove Programs knows where it is and how large (in KB).
         self.assertEqual(self.uninstall_entry("InstallLocation"),
                          "C:\\" + os.path.relpath(folder, self.s.drive_c).replace(os.sep, "\\"))
