@@ -11,11 +11,11 @@ command=${1:?command}
 prefix=${2:?prefix}
 case "$prefix" in /*) ;; *) prefix=$PWD/$prefix ;; esac
 export WINEPREFIX=$prefix WINEDEBUG=-all
-# No Mono or Gecko installer dialogs while the prefix is made, and no menu builder: it would put
-# the prefix's file types and Start-menu entries into the desktop's menus.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# No Mono or Gecko installer dialogs while the prefix is made.
+export WINEDLLOVERRIDES="mscoree,mshtml="
 log=$prefix.log
-# A home of its own beside the prefix, whose Desktop and Documents Wine links to the home's.
+# A home of its own beside the prefix: Wine links the prefix's Desktop and Documents to the
+# home's, and its menu builder puts desktop menu entries for the prefix's file types there.
 export HOME=$prefix.home XDG_CONFIG_HOME=$prefix.home/.config XDG_CACHE_HOME=$prefix.home/.cache \
   XDG_DATA_HOME=$prefix.home/.local/share
 

@@ -43,13 +43,14 @@ class Session:
         self.exe, self.inspector, self.work = exe, inspector, work
         self.prefix = os.path.join(work, "prefix")
         self.drive_c = os.path.join(self.prefix, "drive_c")
-        # Everything Wine writes stays in the work folder: a home of its own (Wine links the
-        # prefix's Desktop and Documents to the home's), and no menu builder, which would put
-        # every Start-menu entry and file type the prefix gets into the desktop's menus.
+        # Everything Wine writes stays in the work folder: a home of its own, to which Wine links
+        # the prefix's Desktop and Documents, and where its menu builder puts the desktop menu
+        # entries of the prefix's file types and Start-menu entries. (The builder stays on:
+        # disabled, it holds up the start of each new Wine session under a display by a minute.)
         home = os.path.join(work, "home")
         os.makedirs(home, exist_ok=True)
         self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", HOME=home,
+                        WINEDLLOVERRIDES="mscoree,mshtml=", HOME=home,
                         XDG_CONFIG_HOME=os.path.join(home, ".config"),
                         XDG_CACHE_HOME=os.path.join(home, ".cache"),
                         XDG_DATA_HOME=os.path.join(home, ".local", "share"))

@@ -71,14 +71,14 @@ class RealWineTest : public testing::Test {
   }
 
   // Runs a program in the prefix, detached from the test runner, with no add-on installers, no
-  // display, and no menu builder and a home of the test's own, so that Wine writes nothing
-  // outside the test's tree (it puts a new prefix's file types into the home's menus).
+  // display and a home of the test's own, so that Wine writes nothing outside the test's tree
+  // (its menu builder puts a new prefix's file types into the home's menus).
   static int Run(std::vector<std::string> argv, std::chrono::seconds limit) {
     const std::string home = tree_->Root().string() + "/home";
     return RunProcess(argv,
                       {{"WINEPREFIX", prefix_},
                        {"WINEDEBUG", "-all"},
-                       {"WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d"},
+                       {"WINEDLLOVERRIDES", "mscoree,mshtml="},
                        {"HOME", home},
                        {"XDG_CONFIG_HOME", home + "/.config"},
                        {"XDG_CACHE_HOME", home + "/.cache"},
