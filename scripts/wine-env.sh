@@ -14,10 +14,14 @@ export WINEPREFIX=$prefix WINEDEBUG=-all
 # No Mono or Gecko installer dialogs while the prefix is made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 log=$prefix.log
+# A home of its own beside the prefix: Wine links the prefix's Desktop and Documents to the
+# home's, and its menu builder puts desktop menu entries for the prefix's file types there.
+export HOME=$prefix.home XDG_CONFIG_HOME=$prefix.home/.config XDG_CACHE_HOME=$prefix.home/.cache \
+  XDG_DATA_HOME=$prefix.home/.local/share
 
 # Makes the prefix once; concurrent callers wait for the first.
 prepare() {
-  mkdir -p "$(dirname "$prefix")"
+  mkdir -p "$(dirname "$prefix")" "$HOME"
   exec 9>"$prefix.lock"
   flock 9
   if [ ! -f "$prefix/system.reg" ]; then

@@ -82,9 +82,9 @@ struct OtherUsersTree {
     tree.File("outside/setuid", "#!/bin/true\n");
     ChownTree(tree.Dir() + "outside", kOther, kOther);
     chmod(tree.Path("outside/others.txt").c_str(), 0666);
-    chown(tree.Path("outside/roots.txt").c_str(), 0, 0);
+    EXPECT_EQ(chown(tree.Path("outside/roots.txt").c_str(), 0, 0), 0);
     chmod(tree.Path("outside/roots.txt").c_str(), 0644);
-    chown(tree.Path("outside/setuid").c_str(), 0, 0);
+    EXPECT_EQ(chown(tree.Path("outside/setuid").c_str(), 0, 0), 0);
     chmod(tree.Path("outside/setuid").c_str(), 04755);
     outsideAtStart = Outside();
   }
@@ -252,7 +252,9 @@ TEST(PrivateWorkFile, PrefsNewIsPrivateWhileWrittenAndAfterAFailedStep) {
     if (leftBefore) {
       tree.File("root/p/PREFS.NEW", "left by an earlier run");
       chmod(tree.Path("root/p/PREFS.NEW").c_str(), 0644);
-      if (geteuid() == 0) chown(tree.Path("root/p/PREFS.NEW").c_str(), kOther, kOther);
+      if (geteuid() == 0) {
+        EXPECT_EQ(chown(tree.Path("root/p/PREFS.NEW").c_str(), kOther, kOther), 0);
+      }
     }
     tree.Mkdir("root/p/PREFS.BAK");  // the copy fails on it
     const std::string work = tree.Path("root/p/PREFS.NEW").string();
