@@ -132,7 +132,8 @@ class Races : public ::testing::TestWithParam<RaceCase> {
   }
 
   std::wstring Host(const std::string& rel) const {
-    return HostPathAsSpelt(Wide(top_ + "\\" + NativePath(rel)));
+    // The scratch folder's: what lies below it may not be there yet.
+    return HostPath(Wide(top_)) + L"/" + Wide(rel);
   }
 
   void Collect(const std::string& dir) {
@@ -189,14 +190,17 @@ class Races : public ::testing::TestWithParam<RaceCase> {
   }
 
   std::string Breaches(const Button& button, const std::vector<Event>& log,
-                       const std::vector<std::string>& rewrites) const {
+                       const std::vector<std::string>& rewrites) {
     std::string breaches = MessageRuleBreaks(log, button);
-    for (const auto& [path, was] : outside_) {
+    for (auto& [path, was] : outside_) {
       const Look now = LookAtPath(path);
       if (!(now == was)) {
         breaches += (now.exists ? (now.lastAccess != was.lastAccess ? "read: " : "changed: ")
                                 : "deleted: ") +
                     path + "; ";
+        // Ready to tell the next run's breach: a read moves the access time only once.
+        if (now.exists) AgeAccessTime(path);
+        was = LookAtPath(path);
       }
     }
     const std::string name(button.name);

@@ -88,7 +88,7 @@ long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForM
   if (UnderWine()) {
     for (DirEntry& entry : out) {
       if (IsRealDirectory(entry.attributes) && !IsDots(entry.wide) &&
-          PathIsLinkUnderWine(dir + entry.wide)) {
+          NameIsLinkUnderWine(folder, entry.wide)) {
         entry.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
       }
     }
@@ -198,7 +198,9 @@ bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, DirAnchors* anc
   }
   data.dwFileAttributes = basic.attributes;
   // Wine's handle on a host system's link is the target.
-  if (PathIsLinkUnderWine(dir + entry.wide)) data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  if (NameIsLinkUnderWine(folder.handle.Get(), entry.wide)) {
+    data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  }
   data.ftCreationTime = basic.creation;
   data.ftLastAccessTime = basic.lastAccess;
   data.ftLastWriteTime = basic.lastWrite;

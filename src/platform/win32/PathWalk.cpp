@@ -19,6 +19,10 @@
 #include "platform/win32/WinPath.h"
 #include "platform/win32/WineEntries.h"
 
+// In ntdll since Windows NT; not declared by the toolchain's headers.
+extern "C" NTSTATUS NTAPI NtQueryAttributesFile(POBJECT_ATTRIBUTES object,
+                                                PFILE_BASIC_INFORMATION info);
+
 namespace sw::win32 {
 
 namespace {
@@ -67,12 +71,12 @@ OpenedFolder OpenStep(HANDLE from, std::wstring_view name, const std::wstring& p
       OpenBelow(from, name, access | kWalkAccess, share, FILE_OPEN, FILE_DIRECTORY_FILE);
   bool link = next.hostLink;
   if (next.handle.Valid()) {
-    link = HandleIsLink(next.handle.Get()) || PathIsLinkUnderWine(path);
+    link = HandleIsLink(next.handle.Get()) || NameIsLinkUnderWine(from, name);
   } else if (next.notAFolder) {
     // A link to a file is no folder either: said as a link, as it is.
     const OpenedEntry what = OpenBelow(from, name, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0);
     link = what.hostLink || (what.handle.Valid() && HandleIsLink(what.handle.Get())) ||
-           PathIsLinkUnderWine(path);
+           NameIsLinkUnderWine(from, name);
     if (!link) {
       out.error = err::kPathNotFound;
       return out;
@@ -89,6 +93,17 @@ OpenedFolder OpenStep(HANDLE from, std::wstring_view name, const std::wstring& p
   return out;
 }
 
+// Under Wine, a folder opened by name is one of `folder` itself, not a host link's target.
+bool IsFolderOfItsOwn(HANDLE folder, HANDLE opened, ULONG options) {
+  if (!UnderWine() || (options & FILE_NON_DIRECTORY_FILE) != 0) return true;
+  StandardInfo standard;
+  if ((options & FILE_DIRECTORY_FILE) == 0 &&
+      (!QueryStandard(opened, standard) || !standard.directory)) {
+    return true;
+  }
+  return IsChildFolder(folder, opened);
+}
+
 }  // namespace
 
 bool UnderWine() {
@@ -101,6 +116,18 @@ bool PathIsLinkUnderWine(const std::wstring& path) {
   if (!UnderWine()) return false;
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool NameIsLinkUnderWine(HANDLE folder, std::wstring_view name) {
+  if (!UnderWine()) return false;
+  UNICODE_STRING text;
+  text.Buffer = const_cast<PWSTR>(name.data());
+  text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  OBJECT_ATTRIBUTES object;
+  InitializeObjectAttributes(&object, &text, OBJ_CASE_INSENSITIVE, folder, nullptr);
+  FILE_BASIC_INFORMATION info{};
+  return NT_SUCCESS(NtQueryAttributesFile(&object, &info)) &&
+         (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG share,
@@ -134,7 +161,7 @@ OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access,
     out.notAFolder = status == STATUS_NOT_A_DIRECTORY;
     return out;
   }
-  if (!IsOwnEntry(folder, handle, name)) {
+  if (!IsOwnEntry(folder, handle, name) || !IsFolderOfItsOwn(folder, handle, options)) {
     CloseHandle(handle);
     out.error = ERROR_ACCESS_DENIED;
     out.hostLink = true;

@@ -21,6 +21,11 @@ bool UnderWine();
 // `path` is a link by its attributes by path. Always false elsewhere, where handles tell.
 bool PathIsLinkUnderWine(const std::wstring& path);
 
+// The same for the entry `name` of the open folder `folder`, asked relative to the folder's
+// handle: no path above it is looked up again, so a folder exchanged above it meanwhile is not
+// looked into.
+bool NameIsLinkUnderWine(HANDLE folder, std::wstring_view name);
+
 // A folder opened by OpenFolder.
 struct OpenedFolder {
   UniqueHandle handle;  // valid when the folder was opened

@@ -58,6 +58,23 @@ bool ForEachListed(HANDLE folder, Each&& each) {
 
 bool SameNoCase(std::wstring_view a, std::wstring_view b) { return SameNameNoCase(a, b); }
 
+// Opens for reading attributes, never through a reparse point at the end: `name` relative to
+// `root`, or a whole NT path when `root` is null; with FILE_OPEN_BY_FILE_ID in `options`, `name`
+// holds the file index.
+UniqueHandle OpenToLook(HANDLE root, std::wstring_view name, ULONG options) {
+  UNICODE_STRING text;
+  text.Buffer = const_cast<PWSTR>(name.data());
+  text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  OBJECT_ATTRIBUTES object;
+  InitializeObjectAttributes(&object, &text, 0, root, nullptr);
+  IO_STATUS_BLOCK io{};
+  HANDLE handle = nullptr;
+  const NTSTATUS status = NtCreateFile(
+      &handle, FILE_READ_ATTRIBUTES | SYNCHRONIZE, &object, &io, nullptr, 0, kShareAll, FILE_OPEN,
+      options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  return UniqueHandle(NT_SUCCESS(status) ? handle : nullptr);
+}
+
 }  // namespace
 
 bool IsOwnEntry(HANDLE folder, HANDLE entry, std::wstring_view name) {
@@ -78,6 +95,59 @@ bool IsOwnEntry(HANDLE folder, HANDLE entry, std::wstring_view name) {
     return matches < 2;
   });
   return read && matches == 1;
+}
+
+FileIdentity IdentityOf(HANDLE handle) {
+  FileIdentity out;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) return out;
+  out.volume = info.dwVolumeSerialNumber;
+  out.index = (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  out.valid = true;
+  return out;
+}
+
+bool IsChildFolder(HANDLE parent, HANDLE child) {
+  if (!UnderWine()) return true;
+  const FileIdentity above = IdentityOf(parent);
+  if (!above.valid) return false;
+  // Wine reads ".." of the folder's own descriptor: the folder's parent in fact, whatever the
+  // paths say. A listing handle of its own, as the mask of a handle is fixed by its first read.
+  const UniqueHandle listed = ReopenToList(child);
+  if (!listed.Valid()) return false;
+  constexpr ULONG kBytes = sizeof(FILE_ID_BOTH_DIR_INFORMATION) + 64;
+  LONGLONG buffer[kBytes / sizeof(LONGLONG) + 1];
+  if (ReadFolderEntry(listed.Get(), L"..", buffer, sizeof buffer) != 0) return false;
+  const auto& info = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFORMATION*>(buffer);
+  return static_cast<ULONGLONG>(info.FileId.QuadPart) == above.index;
+}
+
+bool IsEntryOfFolder(HANDLE folder, HANDLE file) {
+  if (!UnderWine()) return true;
+  const FileIdentity id = IdentityOf(file);
+  if (!id.valid) return false;
+  // Wine looks for a file index among the folder's entries as they are (links not followed), the
+  // folder's own first; what a host link leads to is not among them.
+  ULONGLONG index = id.index;
+  const UniqueHandle found = OpenToLook(
+      folder, std::wstring_view(reinterpret_cast<const wchar_t*>(&index), sizeof index / 2),
+      FILE_OPEN_BY_FILE_ID);
+  return found.Valid() && IdentityOf(found.Get()) == id;
+}
+
+bool StillAtItsName(HANDLE entry) {
+  if (!UnderWine()) return true;
+  const FileIdentity id = IdentityOf(entry);
+  const std::wstring name = ObjectNameOf(entry);
+  if (name.empty() || !id.valid) return false;
+  const UniqueHandle now = OpenToLook(nullptr, name, 0);
+  return now.Valid() && IdentityOf(now.Get()) == id;
+}
+
+bool IsStillIn(HANDLE folder, std::wstring_view name, const FileIdentity& was) {
+  if (!UnderWine() || !was.valid) return false;
+  const UniqueHandle now = OpenToLook(folder, name, 0);
+  return now.Valid() && IdentityOf(now.Get()) == was;
 }
 
 std::optional<std::wstring> WineOpenableName(HANDLE folder, std::wstring_view name) {
