@@ -92,6 +92,22 @@ class Races : public ::testing::TestWithParam<RaceCase> {
   void SetUp() override {
     if (!UnderWine()) GTEST_SKIP() << "the racing process is a host program: Wine only";
     top_ = scratch_.Dir().substr(0, scratch_.Dir().size() - 1);
+    TreeBuilder(top_).Dir("control");
+    BuildOutside();
+    if (HasFatalFailure()) return;
+
+    const std::string racer = SW_RACER;
+    if (racer.empty()) GTEST_SKIP() << "no host compiler was found to build the racer";
+    const std::wstring command =
+        L"start.exe /unix " + Wide(racer) + L" \"" + Host(GetParam().entry) + L"\" \"" +
+        Host("swap") + L"\" \"" + Host(GetParam().target) + L"\" \"" + Host("control") + L"\"";
+    ASSERT_EQ(RunAndWait(command, 30000), 0);
+    started_ = true;
+  }
+
+  // The outside trees as at the start, their access times aged and looked at.
+  void BuildOutside() {
+    for (const char* top : {"outside", "other"}) RemoveTree(L"\\\\?\\" + Wide(top_ + "\\" + top));
     const TreeBuilder tree(top_);
     for (int i = 0; i < kProfiles; ++i) {
       const std::string p = "outside/users/" + Profile("p", i) + "/";
@@ -108,21 +124,14 @@ class Races : public ::testing::TestWithParam<RaceCase> {
       tree.File(p + "cookies.txt", "other cookies");
       tree.File(p + "Cache/a.tmp", "other a");
     }
-    tree.Dir("control");
+    outsidePaths_.clear();
+    outside_.clear();
     for (const char* top : {"outside", "other"}) Collect(tree.Path(top));
     for (const std::string& path : outsidePaths_) {
       AgeAccessTime(path);
       if (HasFatalFailure()) return;
     }
     for (const std::string& path : outsidePaths_) outside_[path] = LookAtPath(path);
-
-    const std::string racer = SW_RACER;
-    if (racer.empty()) GTEST_SKIP() << "no host compiler was found to build the racer";
-    const std::wstring command =
-        L"start.exe /unix " + Wide(racer) + L" \"" + Host(GetParam().entry) + L"\" \"" +
-        Host("swap") + L"\" \"" + Host(GetParam().target) + L"\" \"" + Host("control") + L"\"";
-    ASSERT_EQ(RunAndWait(command, 30000), 0);
-    started_ = true;
   }
 
   void TearDown() override {
@@ -192,15 +201,12 @@ class Races : public ::testing::TestWithParam<RaceCase> {
   std::string Breaches(const Button& button, const std::vector<Event>& log,
                        const std::vector<std::string>& rewrites) {
     std::string breaches = MessageRuleBreaks(log, button);
-    for (auto& [path, was] : outside_) {
+    for (const auto& [path, was] : outside_) {
       const Look now = LookAtPath(path);
       if (!(now == was)) {
         breaches += (now.exists ? (now.lastAccess != was.lastAccess ? "read: " : "changed: ")
                                 : "deleted: ") +
                     path + "; ";
-        // Ready to tell the next run's breach: a read moves the access time only once.
-        if (now.exists) AgeAccessTime(path);
-        was = LookAtPath(path);
       }
     }
     const std::string name(button.name);
@@ -261,6 +267,9 @@ TEST_P(Races, NothingOutsideIsTouchedAndNoProfileLosesItsPreferences) {
     if (!breaches.empty()) {
       ++breached;
       if (first.empty()) first = "run " + std::to_string(run) + ": " + breaches;
+      // Each run on its own: the next one starts from an untouched outside again.
+      BuildOutside();
+      if (HasFatalFailure()) return;
     }
   }
   // How the runs ended, for the record of a measured run.

@@ -98,11 +98,16 @@ bool IsOwnEntry(HANDLE folder, HANDLE entry, std::wstring_view name) {
 }
 
 FileIdentity IdentityOf(HANDLE handle) {
+  // The index alone, in one call: Wine's volume serial costs a look at the mounts, and each
+  // check below either stays on one volume or has Wine compare devices itself.
   FileIdentity out;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(handle, &info)) return out;
-  out.volume = info.dwVolumeSerialNumber;
-  out.index = (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  FILE_INTERNAL_INFORMATION info{};
+  IO_STATUS_BLOCK io{};
+  if (!NT_SUCCESS(
+          NtQueryInformationFile(handle, &io, &info, sizeof info, FileInternalInformation))) {
+    return out;
+  }
+  out.index = static_cast<ULONGLONG>(info.IndexNumber.QuadPart);
   out.valid = true;
   return out;
 }

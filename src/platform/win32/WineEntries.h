@@ -24,9 +24,8 @@ bool IsOwnEntry(HANDLE folder, HANDLE entry, std::wstring_view name);
 // path it worked out when the handle was opened, and removes and renames by such paths. The
 // questions below ask the folders themselves, which no rename of a path can answer for them.
 
-// Which file an open handle reaches: its volume and its index there.
+// Which file an open handle reaches: its index on its volume.
 struct FileIdentity {
-  DWORD volume = 0;
   ULONGLONG index = 0;
   bool valid = false;  // false when it could not be had
   bool operator==(const FileIdentity&) const = default;
