@@ -109,21 +109,11 @@ class Races : public ::testing::TestWithParam<RaceCase> {
   void BuildOutside() {
     for (const char* top : {"outside", "other"}) RemoveTree(L"\\\\?\\" + Wide(top_ + "\\" + top));
     const TreeBuilder tree(top_);
-    for (int i = 0; i < kProfiles; ++i) {
-      const std::string p = "outside/users/" + Profile("p", i) + "/";
-      tree.File(p + "prefs.js", Prefs("outside" + std::to_string(i)));
-      tree.File(p + "cookies.txt", "outside cookies");
-      tree.File(p + "Cache/a.tmp", "outside a");
-    }
+    MakeProfiles("outside", "p", kProfiles);
     tree.File("outside/prefs.js", Prefs("outside"));
     tree.File("outside/Cache/a.tmp", "outside a");
     tree.File("outside/Cache/b.tmp", "outside b");
-    for (int i = 0; i < kOtherProfiles; ++i) {
-      const std::string p = "other/users/" + Profile("z", i) + "/";
-      tree.File(p + "prefs.js", Prefs("other" + std::to_string(i)));
-      tree.File(p + "cookies.txt", "other cookies");
-      tree.File(p + "Cache/a.tmp", "other a");
-    }
+    MakeProfiles("other", "z", kOtherProfiles);
     outsidePaths_.clear();
     outside_.clear();
     for (const char* top : {"outside", "other"}) Collect(tree.Path(top));
@@ -167,13 +157,20 @@ class Races : public ::testing::TestWithParam<RaceCase> {
     RemoveTree(L"\\\\?\\" + Wide(top_ + "\\root"));
     // A rename of the program's may have put a file where the racer's link was.
     DeleteFileW(Wide(top_ + "\\swap").c_str());
+    MakeProfiles("root", "p", kProfiles);
+  }
+
+  // Below `top`\users, the profiles `prefix`00... with their files, each telling `top` and the
+  // profile's number.
+  void MakeProfiles(const std::string& top, const char* prefix, int count) const {
+    const std::string tag = top == "root" ? "inside" : top;
     const TreeBuilder tree(top_);
-    for (int i = 0; i < kProfiles; ++i) {
-      const std::string p = "root/users/" + Profile("p", i) + "/";
-      tree.File(p + "prefs.js", Prefs("inside" + std::to_string(i)));
-      tree.File(p + "cookies.txt", "inside cookies");
-      tree.File(p + "Cache/a.tmp", "inside a");
-      tree.File(p + "Cache/b.tmp", "inside b");
+    for (int i = 0; i < count; ++i) {
+      const std::string p = top + "/users/" + Profile(prefix, i) + "/";
+      tree.File(p + "prefs.js", Prefs(tag + std::to_string(i)));
+      tree.File(p + "cookies.txt", tag + " cookies");
+      tree.File(p + "Cache/a.tmp", tag + " a");
+      tree.File(p + "Cache/b.tmp", tag + " b");
     }
   }
 

@@ -18,17 +18,27 @@ namespace sw::win32 {
 
 namespace {
 
-// The folder once more, relative to its own handle, allowed to be listed.
-UniqueHandle ReopenToList(HANDLE folder) {
-  UNICODE_STRING empty{};
+// Opens with `access`, never through a reparse point at the end: `name` relative to `root`, or
+// a whole NT path when `root` is null; with FILE_OPEN_BY_FILE_ID in `options`, `name` holds the
+// file index.
+UniqueHandle OpenToLook(HANDLE root, std::wstring_view name, ULONG options,
+                        ACCESS_MASK access = FILE_READ_ATTRIBUTES) {
+  UNICODE_STRING text;
+  text.Buffer = const_cast<PWSTR>(name.data());
+  text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
   OBJECT_ATTRIBUTES object;
-  InitializeObjectAttributes(&object, &empty, 0, folder, nullptr);
+  InitializeObjectAttributes(&object, &text, 0, root, nullptr);
   IO_STATUS_BLOCK io{};
   HANDLE handle = nullptr;
   const NTSTATUS status = NtCreateFile(
-      &handle, FILE_LIST_DIRECTORY | SYNCHRONIZE, &object, &io, nullptr, 0, kShareAll, FILE_OPEN,
-      FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+      &handle, access | SYNCHRONIZE, &object, &io, nullptr, 0, kShareAll, FILE_OPEN,
+      options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
   return UniqueHandle(NT_SUCCESS(status) ? handle : nullptr);
+}
+
+// The folder once more, relative to its own handle, allowed to be listed.
+UniqueHandle ReopenToList(HANDLE folder) {
+  return OpenToLook(folder, {}, FILE_DIRECTORY_FILE, FILE_LIST_DIRECTORY);
 }
 
 // Calls `each(name, shortName)` for every entry of the open folder until it returns false. False
@@ -57,23 +67,6 @@ bool ForEachListed(HANDLE folder, Each&& each) {
 }
 
 bool SameNoCase(std::wstring_view a, std::wstring_view b) { return SameNameNoCase(a, b); }
-
-// Opens for reading attributes, never through a reparse point at the end: `name` relative to
-// `root`, or a whole NT path when `root` is null; with FILE_OPEN_BY_FILE_ID in `options`, `name`
-// holds the file index.
-UniqueHandle OpenToLook(HANDLE root, std::wstring_view name, ULONG options) {
-  UNICODE_STRING text;
-  text.Buffer = const_cast<PWSTR>(name.data());
-  text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
-  OBJECT_ATTRIBUTES object;
-  InitializeObjectAttributes(&object, &text, 0, root, nullptr);
-  IO_STATUS_BLOCK io{};
-  HANDLE handle = nullptr;
-  const NTSTATUS status = NtCreateFile(
-      &handle, FILE_READ_ATTRIBUTES | SYNCHRONIZE, &object, &io, nullptr, 0, kShareAll, FILE_OPEN,
-      options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
-  return UniqueHandle(NT_SUCCESS(status) ? handle : nullptr);
-}
 
 }  // namespace
 
