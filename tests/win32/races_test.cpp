@@ -78,9 +78,9 @@ void AgeAccessTime(const std::string& path) {
 
 struct RaceCase {
   const char* name;
-  int button;         // in kButtons
-  const char* entry;  // what the racer exchanges, below the scratch folder
-  const char* target; // what its host link leads to
+  int button;          // in kButtons
+  const char* entry;   // what the racer exchanges, below the scratch folder
+  const char* target;  // what its host link leads to
 };
 
 void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
@@ -98,9 +98,9 @@ class Races : public ::testing::TestWithParam<RaceCase> {
 
     const std::string racer = SW_RACER;
     if (racer.empty()) GTEST_SKIP() << "no host compiler was found to build the racer";
-    const std::wstring command =
-        L"start.exe /unix " + Wide(racer) + L" \"" + Host(GetParam().entry) + L"\" \"" +
-        Host("swap") + L"\" \"" + Host(GetParam().target) + L"\" \"" + Host("control") + L"\"";
+    const std::wstring command = L"start.exe /unix " + Wide(racer) + L" \"" +
+                                 Host(GetParam().entry) + L"\" \"" + Host("swap") + L"\" \"" +
+                                 Host(GetParam().target) + L"\" \"" + Host("control") + L"\"";
     ASSERT_EQ(RunAndWait(command, 30000), 0);
     started_ = true;
   }
@@ -211,14 +211,16 @@ class Races : public ::testing::TestWithParam<RaceCase> {
     for (int i = 0; i < kProfiles; ++i) {
       const std::string p = "root\\users\\" + Profile("p", i) + "\\";
       const std::string old = Prefs("inside" + std::to_string(i));
-      const std::string prefs = scratch_.Exists(p + "prefs.js") ? scratch_.Read(p + "prefs.js") : "";
+      const std::string prefs =
+          scratch_.Exists(p + "prefs.js") ? scratch_.Read(p + "prefs.js") : "";
       if (prefs != old && prefs != rewrites[i]) breaches += "lost preferences: " + p + "; ";
       if (scratch_.Exists(p + "PREFS.BAK") && scratch_.Read(p + "PREFS.BAK") != old) {
         breaches += "not the old preferences in " + p + "PREFS.BAK; ";
       }
       const bool history = prefs == rewrites[i];
       const bool cookies = !scratch_.Exists(p + "cookies.txt");
-      const bool cache = !scratch_.Exists(p + "Cache\\a.tmp") && !scratch_.Exists(p + "Cache\\b.tmp");
+      const bool cache =
+          !scratch_.Exists(p + "Cache\\a.tmp") && !scratch_.Exists(p + "Cache\\b.tmp");
       treated += name == "cmdKillNS"          ? history
                  : name == "cmdKillNScookies" ? cookies
                  : name == "cmdKillNSCache"   ? cache

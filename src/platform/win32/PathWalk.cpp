@@ -61,11 +61,9 @@ bool HandleIsLink(HANDLE handle) {
   return (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// Opens the folder `name` below the open folder `from` (`path` its whole path, without a final
-// '\') for walking and `access`: isLink when it is a reparse point (or, under Wine, a host link),
-// error 76 when it is missing or not a folder.
-OpenedFolder OpenStep(HANDLE from, std::wstring_view name, const std::wstring& path,
-                      ACCESS_MASK access, ULONG share) {
+// Opens the folder `name` below the open folder `from` for walking and `access`: isLink when it
+// is a reparse point (or, under Wine, a host link), error 76 when it is missing or not a folder.
+OpenedFolder OpenStep(HANDLE from, std::wstring_view name, ACCESS_MASK access, ULONG share) {
   OpenedFolder out;
   OpenedEntry next =
       OpenBelow(from, name, access | kWalkAccess, share, FILE_OPEN, FILE_DIRECTORY_FILE);
@@ -230,7 +228,7 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
   for (size_t i = first; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     const std::wstring_view name(path.data() + parts[i].first, parts[i].second);
-    OpenedFolder next = OpenStep(from, name, upTo(i), last ? access : 0, last ? share : kShareAll);
+    OpenedFolder next = OpenStep(from, name, last ? access : 0, last ? share : kShareAll);
     if (next.isLink && !last) {
       out.error = err::kPathFileAccessError;
       return out;
@@ -247,11 +245,9 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
   return out;
 }
 
-OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, const std::wstring& path,
-                             ACCESS_MASK access, ULONG share) {
-  std::wstring whole = path;
-  if (!whole.empty() && whole.back() == L'\\') whole.pop_back();
-  return OpenStep(parent, name, whole, access, share);
+OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, ACCESS_MASK access,
+                             ULONG share) {
+  return OpenStep(parent, name, access, share);
 }
 
 EntryInFolder OpenFolderOf(const std::string& path, ACCESS_MASK access) {

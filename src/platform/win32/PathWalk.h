@@ -46,10 +46,9 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
                         DirAnchors* anchors = nullptr);
 
 // Opens the folder `name` below the open folder `parent` as OpenFolder opens the last component
-// of a path: with `access` and `share`, never through a reparse point (isLink then). `path` is
-// the folder's whole path, for the questions Wine needs by path.
-OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, const std::wstring& path,
-                             ACCESS_MASK access, ULONG share);
+// of a path: with `access` and `share`, never through a reparse point (isLink then).
+OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, ACCESS_MASK access,
+                             ULONG share);
 
 // An entry opened by OpenBelow.
 struct OpenedEntry {
