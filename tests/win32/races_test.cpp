@@ -81,6 +81,7 @@ struct RaceCase {
   int button;          // in kButtons
   const char* entry;   // what the racer exchanges, below the scratch folder
   const char* target;  // what its host link leads to
+  int pauseUs = 0;     // between two exchanges (0: a tight loop)
 };
 
 void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
@@ -100,7 +101,8 @@ class Races : public ::testing::TestWithParam<RaceCase> {
     if (racer.empty()) GTEST_SKIP() << "no host compiler was found to build the racer";
     const std::wstring command = L"start.exe /unix " + Wide(racer) + L" \"" +
                                  Host(GetParam().entry) + L"\" \"" + Host("swap") + L"\" \"" +
-                                 Host(GetParam().target) + L"\" \"" + Host("control") + L"\"";
+                                 Host(GetParam().target) + L"\" \"" + Host("control") + L"\" " +
+                                 std::to_wstring(GetParam().pauseUs);
     ASSERT_EQ(RunAndWait(command, 30000), 0);
     started_ = true;
   }
@@ -283,6 +285,7 @@ TEST_P(Races, NothingOutsideIsTouchedAndNoProfileLosesItsPreferences) {
 const RaceCase kRaces[] = {
     {"CookiesProfilesParent", 1, "root/users", "outside/users"},
     {"CacheFolder", 2, "root/users/p00/Cache", "outside/Cache"},
+    {"CacheFolderPaused", 2, "root/users/p00/Cache", "outside/Cache", 100},
     {"PrefsFile", 0, "root/users/p00/prefs.js", "outside/prefs.js"},
     {"HistoryProfilesParent", 0, "root/users", "other/users"},
     {"AllProfilesParent", 3, "root/users", "other/users"},
