@@ -144,6 +144,7 @@ PathMatches MatchPath(const std::string& path, bool sorted, DirAnchors* anchors,
     return matches;
   }
   matches.folder = std::move(folder.handle);
+  matches.folderWineName = std::move(folder.wineName);
 
   if (HasWildcards(parts.last)) {
     matches.error = ListFolder(matches.folder.Get(), std::string(parts.dir), parts.last, sorted,

@@ -61,12 +61,14 @@ bool HandleIsLink(HANDLE handle) {
   return (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// Opens the folder `name` below the open folder `from` for walking and `access`: isLink when it
-// is a reparse point (or, under Wine, a host link), error 76 when it is missing or not a folder.
-OpenedFolder OpenStep(HANDLE from, std::wstring_view name, ACCESS_MASK access, ULONG share) {
+// Opens the folder `name` below the open folder `from` (`fromName` the name `from` was checked
+// by, if any) for walking and `access`: isLink when it is a reparse point (or, under Wine, a host
+// link), error 76 when it is missing or not a folder.
+OpenedFolder OpenStep(HANDLE from, std::wstring_view name, ACCESS_MASK access, ULONG share,
+                      const std::wstring* fromName) {
   OpenedFolder out;
-  OpenedEntry next =
-      OpenBelow(from, name, access | kWalkAccess, share, FILE_OPEN, FILE_DIRECTORY_FILE);
+  OpenedEntry next = OpenBelow(from, name, access | kWalkAccess, share, FILE_OPEN,
+                               FILE_DIRECTORY_FILE, 0, fromName);
   bool link = next.hostLink;
   if (next.handle.Valid()) {
     link = HandleIsLink(next.handle.Get()) || NameIsLinkUnderWine(from, name);
@@ -88,6 +90,7 @@ OpenedFolder OpenStep(HANDLE from, std::wstring_view name, ACCESS_MASK access, U
     return out;
   }
   out.handle = std::move(next.handle);
+  out.wineName = std::move(next.wineName);
   return out;
 }
 
@@ -110,12 +113,6 @@ bool UnderWine() {
   return wine;
 }
 
-bool PathIsLinkUnderWine(const std::wstring& path) {
-  if (!UnderWine()) return false;
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
 bool NameIsLinkUnderWine(HANDLE folder, std::wstring_view name) {
   if (!UnderWine()) return false;
   UNICODE_STRING text;
@@ -129,7 +126,8 @@ bool NameIsLinkUnderWine(HANDLE folder, std::wstring_view name) {
 }
 
 OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG share,
-                      ULONG disposition, ULONG options, ULONG attributes) {
+                      ULONG disposition, ULONG options, ULONG attributes,
+                      const std::wstring* folderName) {
   OpenedEntry out;
   // One name, never a path: a separator would reach below the name.
   if (name.empty() || name.find(L'\\') != std::wstring_view::npos ||
@@ -159,7 +157,8 @@ OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access,
     out.notAFolder = status == STATUS_NOT_A_DIRECTORY;
     return out;
   }
-  if (!IsOwnEntry(folder, handle, name) || !IsFolderOfItsOwn(folder, handle, options)) {
+  if (!IsOwnEntry(folder, handle, name, folderName, &out.wineName) ||
+      !IsFolderOfItsOwn(folder, handle, options)) {
     CloseHandle(handle);
     out.error = ERROR_ACCESS_DENIED;
     out.hostLink = true;
@@ -192,6 +191,7 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
   // depth-first walk leaves them.
   size_t first = 0;
   HANDLE from = nullptr;
+  const std::wstring* fromName = nullptr;
   if (anchors != nullptr) {
     const DirAnchors::Anchor* held = anchors->Deepest([&](const std::wstring& anchor) {
       const auto i = std::find_if(parts.begin(), parts.end(), [&](const auto& part) {
@@ -204,9 +204,13 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
       }
       return false;
     });
-    if (held != nullptr) from = held->handle.Get();
+    if (held != nullptr) {
+      from = held->handle.Get();
+      fromName = &held->wineName;
+    }
   }
   UniqueHandle current;
+  std::wstring currentName;
   if (from == nullptr) {
     const std::wstring root = path.substr(0, rootLength);
     current.Reset(CreateFileW(root.c_str(), parts.empty() ? access | kWalkAccess : kWalkAccess,
@@ -218,36 +222,37 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
     }
     from = current.Get();
   }
-  // Wine may resolve a name below a held folder by the folder's path: there each one is asked.
-  for (size_t i = 0; i < first; ++i) {
-    if (PathIsLinkUnderWine(upTo(i))) {
-      out.error = err::kPathFileAccessError;
-      return out;
-    }
-  }
+  // Wine opens a name below a held folder by the folder's path as it was when the folder was
+  // opened: a folder above it swapped for a link since then leads elsewhere, which the name of
+  // what is reached tells (OpenBelow), so no folder above is asked again.
   for (size_t i = first; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     const std::wstring_view name(path.data() + parts[i].first, parts[i].second);
-    OpenedFolder next = OpenStep(from, name, last ? access : 0, last ? share : kShareAll);
+    OpenedFolder next = OpenStep(from, name, last ? access : 0, last ? share : kShareAll, fromName);
     if (next.isLink && !last) {
       out.error = err::kPathFileAccessError;
       return out;
     }
     if (last || !next.handle.Valid()) return next;
     if (anchors != nullptr) {
-      from = anchors->Hold(upTo(i), std::move(next.handle));
+      const DirAnchors::Anchor& held =
+          anchors->Hold(upTo(i), std::move(next.handle), std::move(next.wineName));
+      from = held.handle.Get();
+      fromName = &held.wineName;
     } else {
       current = std::move(next.handle);
+      currentName = std::move(next.wineName);
       from = current.Get();
+      fromName = &currentName;
     }
   }
   out.handle = std::move(current);
   return out;
 }
 
-OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, ACCESS_MASK access,
-                             ULONG share) {
-  return OpenStep(parent, name, access, share);
+OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share,
+                             const std::wstring* parentName) {
+  return OpenStep(parent, name, access, share, parentName);
 }
 
 EntryInFolder OpenFolderOf(const std::string& path, ACCESS_MASK access) {

@@ -70,14 +70,18 @@ bool SameNoCase(std::wstring_view a, std::wstring_view b) { return SameNameNoCas
 
 }  // namespace
 
-bool IsOwnEntry(HANDLE folder, HANDLE entry, std::wstring_view name) {
+bool IsOwnEntry(HANDLE folder, HANDLE entry, std::wstring_view name,
+                const std::wstring* folderName, std::wstring* entryName) {
   if (!UnderWine()) return true;
-  std::wstring expected = ObjectNameOf(folder);
-  const std::wstring actual = ObjectNameOf(entry);
+  std::wstring expected = folderName != nullptr ? *folderName : ObjectNameOf(folder);
+  std::wstring actual = ObjectNameOf(entry);
   if (expected.empty() || actual.empty()) return false;
   if (expected.back() != L'\\') expected.push_back(L'\\');
   expected.append(name);
-  if (actual == expected) return true;
+  if (actual == expected) {
+    if (entryName != nullptr) *entryName = std::move(actual);
+    return true;
+  }
   if (!SameNoCase(actual, expected)) return false;
   // Equal but for case: Wine found the name without regard to case, as it does when no entry is
   // spelt exactly so; but a link spelt so would lead to a sibling spelt otherwise. Only a name
@@ -87,7 +91,9 @@ bool IsOwnEntry(HANDLE folder, HANDLE entry, std::wstring_view name) {
     if (SameNoCase(listed, name)) ++matches;
     return matches < 2;
   });
-  return read && matches == 1;
+  if (!read || matches != 1) return false;
+  if (entryName != nullptr) *entryName = std::move(actual);
+  return true;
 }
 
 FileIdentity IdentityOf(HANDLE handle) {

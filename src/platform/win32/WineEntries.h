@@ -18,7 +18,11 @@ namespace sw::win32 {
 // entry itself and not what a host link of that name leads to. Each handle's name is asked of
 // the system; when a name cannot be had, or the folder holds names that differ only in case so
 // that the entry cannot be told, it is not. Always true elsewhere.
-bool IsOwnEntry(HANDLE folder, HANDLE entry, std::wstring_view name);
+// Wine's answer for a name costs it a look at every folder of the path: `folderName`, when given,
+// is the folder's name as checked before, and `entryName` receives the entry's, so that a walk
+// asks once for each folder.
+bool IsOwnEntry(HANDLE folder, HANDLE entry, std::wstring_view name,
+                const std::wstring* folderName = nullptr, std::wstring* entryName = nullptr);
 
 // Wine finds a name below a handle through that handle's own folder, but says what it found by a
 // path it worked out when the handle was opened, and removes and renames by such paths. The
