@@ -2,8 +2,11 @@
  * host symbolic link LINK to TARGET and, while the file GO exists in CONTROL, exchanges ENTRY and
  * LINK (renameat2 RENAME_EXCHANGE) in a loop, PAUSE_US microseconds apart (0: a tight loop). When
  * GO goes, ENTRY is given back its own entry, the link is removed (only when LINK is still a
- * link) and the file IDLE is made; QUIT ends it. It also ends once nobody has asked anything of it
- * for ten minutes, so that a test that died leaves no racer behind.
+ * link) and the file IDLE is made; QUIT ends it. When the program has put a file of its own in
+ * the link's place (a rename onto ENTRY while the link stood there), the exchanges that followed
+ * are undone too: ENTRY is left holding the program's file, not the one that was there at the
+ * start. It also ends once nobody has asked anything of it for ten minutes, so that a test that
+ * died leaves no racer behind.
  *
  * usage: racer ENTRY LINK TARGET CONTROL [PAUSE_US]
  */
@@ -32,6 +35,11 @@ static int is_link(const char *path) {
 }
 
 static int exists(const char *path) { return access(path, F_OK) == 0; }
+
+static ino_t inode_of(const char *path) {
+  struct stat st;
+  return lstat(path, &st) == 0 ? st.st_ino : 0;
+}
 
 /* IDLE says how many exchanges the last race made. */
 static void touch(const char *path, unsigned long exchanges) {
@@ -73,6 +81,7 @@ int main(int argc, char **argv) {
       return 1;
     }
     unsigned long n = 0, done = 0;
+    const ino_t original = inode_of(entry);
     time_t started = time(NULL);
     for (;;) {
       if (exchange(entry, link) == 0) ++done;
@@ -83,6 +92,7 @@ int main(int argc, char **argv) {
       if ((++n & 63) == 0 && (!exists(go) || time(NULL) - started > 300)) break;
     }
     if (is_link(entry)) exchange(entry, link);
+    if (!is_link(link) && exists(link) && inode_of(entry) == original) exchange(entry, link);
     if (is_link(link)) unlink(link);
     touch(idle, done);
     while (exists(go) && !exists(quit) && exists(control)) wait_ms(1);
