@@ -144,6 +144,11 @@ bool StillAtItsName(HANDLE entry) {
   const FileIdentity id = IdentityOf(entry);
   const std::wstring name = ObjectNameOf(entry);
   if (name.empty() || !id.valid) return false;
+  // A host folder or file named with characters Windows refuses ("a*b") is in the name as it is,
+  // and no path holding one opens: such a name is not looked at again.
+  constexpr std::wstring_view kDevices = L"\\??\\";
+  const size_t drive = name.rfind(kDevices, 0) == 0 ? kDevices.size() + 2 : 0;
+  if (name.find_first_of(L"*?<>|\":", drive) != std::wstring::npos) return true;
   const UniqueHandle now = OpenToLook(nullptr, name, 0);
   return now.Valid() && IdentityOf(now.Get()) == id;
 }

@@ -47,7 +47,8 @@ bool IsChildFolder(HANDLE parent, HANDLE child);
 bool IsEntryOfFolder(HANDLE folder, HANDLE file);
 
 // Under Wine, whether the path by which Wine names the open entry `entry` (and would remove or
-// rename it) still leads to that entry now. Always true elsewhere.
+// rename it) still leads to that entry now; also true for a path that holds a character Windows
+// refuses in a name, which cannot be opened. Always true elsewhere.
 bool StillAtItsName(HANDLE entry);
 
 // Under Wine, whether the entry `name` of the open folder `folder` is still the file `was`: a
