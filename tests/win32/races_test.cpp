@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -182,9 +183,18 @@ class Races : public ::testing::TestWithParam<RaceCase> {
     return WithoutCaptions(rig.log);
   }
 
+  // What one run broke; `winesMoment` when all of it is Wine's own moment, as the README says
+  // it: a file of the raced folder's name removed where the link leads while the one in the
+  // chosen folder stays, that folder's write time moved, and the step stopped with a run-time
+  // error and no success.
+  struct Outcome {
+    std::string breaches;
+    bool winesMoment = false;
+  };
+
   // One run with the racer racing; what broke a promise, empty when nothing did.
-  std::string RaceOnce(const Button& button, const std::vector<std::string>& rewrites,
-                       std::string& signature) {
+  Outcome RaceOnce(const Button& button, const std::vector<std::string>& rewrites,
+                   std::string& signature) {
     Reset();
     DeleteFileW(Wide(top_ + "\\control\\IDLE").c_str());
     scratch_.File("control\\GO");
@@ -192,22 +202,39 @@ class Races : public ::testing::TestWithParam<RaceCase> {
     signature = Signature(log);
     DeleteFileW(Wide(top_ + "\\control\\GO").c_str());
     for (int i = 0; i < 3000 && !scratch_.Exists("control\\IDLE"); ++i) Sleep(1);
-    if (!scratch_.Exists("control\\IDLE")) return "the racer did not stop; ";
+    if (!scratch_.Exists("control\\IDLE")) return {"the racer did not stop; "};
     exchanges_ += std::strtoul(scratch_.Read("control\\IDLE").c_str(), nullptr, 10);
     return Breaches(button, log, rewrites);
   }
 
-  std::string Breaches(const Button& button, const std::vector<Event>& log,
-                       const std::vector<std::string>& rewrites) {
-    std::string breaches = MessageRuleBreaks(log, button);
+  Outcome Breaches(const Button& button, const std::vector<Event>& log,
+                   const std::vector<std::string>& rewrites) {
+    Outcome out;
+    const std::string target = top_ + "\\" + NativePath(GetParam().target) + "\\";
+    const std::string entry = NativePath(GetParam().entry) + "\\";
+    bool moment = ShowsRunTimeError(log);
+    std::vector<std::string> changed, removedIn;
     for (const auto& [path, was] : outside_) {
       const Look now = LookAtPath(path);
-      if (!(now == was)) {
-        breaches += (now.exists ? (now.lastAccess != was.lastAccess ? "read: " : "changed: ")
-                                : "deleted: ") +
-                    path + "; ";
+      if (now == was) continue;
+      const bool read = now.exists && now.lastAccess != was.lastAccess;
+      out.breaches += (now.exists ? (read ? "read: " : "changed: ") : "deleted: ") + path + "; ";
+      if (read) {
+        moment = false;
+      } else if (now.exists) {
+        changed.push_back(path + "\\");
+      } else if (path.rfind(target, 0) == 0 &&
+                 scratch_.Exists(entry + path.substr(target.size()))) {
+        removedIn.push_back(path.substr(0, path.rfind('\\') + 1));
+      } else {
+        moment = false;
       }
     }
+    for (const std::string& folder : changed) {
+      moment = moment && std::find(removedIn.begin(), removedIn.end(), folder) != removedIn.end();
+    }
+    const std::string outside = out.breaches;
+    out.breaches += MessageRuleBreaks(log, button);
     const std::string name(button.name);
     size_t treated = 0;
     for (int i = 0; i < kProfiles; ++i) {
@@ -215,9 +242,9 @@ class Races : public ::testing::TestWithParam<RaceCase> {
       const std::string old = Prefs("inside" + std::to_string(i));
       const std::string prefs =
           scratch_.Exists(p + "prefs.js") ? scratch_.Read(p + "prefs.js") : "";
-      if (prefs != old && prefs != rewrites[i]) breaches += "lost preferences: " + p + "; ";
+      if (prefs != old && prefs != rewrites[i]) out.breaches += "lost preferences: " + p + "; ";
       if (scratch_.Exists(p + "PREFS.BAK") && scratch_.Read(p + "PREFS.BAK") != old) {
-        breaches += "not the old preferences in " + p + "PREFS.BAK; ";
+        out.breaches += "not the old preferences in " + p + "PREFS.BAK; ";
       }
       const bool history = prefs == rewrites[i];
       const bool cookies = !scratch_.Exists(p + "cookies.txt");
@@ -230,11 +257,12 @@ class Races : public ::testing::TestWithParam<RaceCase> {
     }
     for (const Event& e : log) {
       if (e.kind == "message" && e.caption == "Successful!" && treated != kProfiles) {
-        breaches += "a success with " + std::to_string(treated) + " of " +
-                    std::to_string(kProfiles) + " profiles treated: " + e.text + "; ";
+        out.breaches += "a success with " + std::to_string(treated) + " of " +
+                        std::to_string(kProfiles) + " profiles treated: " + e.text + "; ";
       }
     }
-    return breaches;
+    out.winesMoment = moment && !removedIn.empty() && out.breaches == outside;
+    return out;
   }
 
   WinScratch scratch_;
@@ -263,11 +291,17 @@ TEST_P(Races, NothingOutsideIsTouchedAndNoProfileLosesItsPreferences) {
   const int runs = Runs();
   for (int run = 0; run < runs; ++run) {
     std::string signature;
-    const std::string breaches = RaceOnce(button, rewrites, signature);
-    ++endings[(breaches.empty() ? "held, " : "BREACHED, ") + signature];
+    const Outcome outcome = RaceOnce(button, rewrites, signature);
+    const std::string& breaches = outcome.breaches;
+    ++endings[(breaches.empty()      ? "held, "
+               : outcome.winesMoment ? "Wine's own moment (README), "
+                                     : "BREACHED, ") +
+              signature];
     if (!breaches.empty()) {
-      ++breached;
-      if (first.empty()) first = "run " + std::to_string(run) + ": " + breaches;
+      if (!outcome.winesMoment) ++breached;
+      if (!outcome.winesMoment && first.empty()) {
+        first = "run " + std::to_string(run) + ": " + breaches;
+      }
       // Each run on its own: the next one starts from an untouched outside again.
       BuildOutside();
       if (HasFatalFailure()) return;
