@@ -113,6 +113,22 @@ void RemoveChain(const std::string& root, const std::string& name) {
   close(fd);
 }
 
+ChainPair MakeChainPair(const std::string& work, const std::string& name, size_t levels) {
+  ChainPair chains{name, std::string(name.size(), 'd'), work + "/chain-" + name, {}};
+  chains.plainRoot = work + "/chain-" + chains.plainName;
+  for (const auto& [root, n] :
+       {std::pair{chains.root, name}, {chains.plainRoot, chains.plainName}}) {
+    MakeDirs(root);
+    MakeChain(root, n, levels, true);
+  }
+  return chains;
+}
+
+void RemoveChainPair(const ChainPair& chains) {
+  RemoveChain(chains.root, chains.name);
+  RemoveChain(chains.plainRoot, chains.plainName);
+}
+
 size_t MakeFlatTree(const std::string& root, size_t dirs) {
   const int top = open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (top < 0) Fail("cannot open " + root);

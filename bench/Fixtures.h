@@ -18,6 +18,16 @@ void MakeChain(const std::string& root, const std::string& name, size_t levels, 
 // Removes such a chain below `root`, with whatever files its directories hold, the same way.
 void RemoveChain(const std::string& root, const std::string& name);
 
+// A chain named `name` below work/chain-NAME and, as deep, one named with as many letters 'd'
+// below its own root: the ordinary chain a chain named like what is searched is compared with.
+// Its paths are as long, so only the names differ. Each has a profile at its bottom.
+struct ChainPair {
+  std::string name, plainName;
+  std::string root, plainRoot;
+};
+ChainPair MakeChainPair(const std::string& work, const std::string& name, size_t levels);
+void RemoveChainPair(const ChainPair& chains);
+
 // `dirs` directories side by side in `root` (which must exist), a profile in the last of them:
 // the tree a chain of as many directories is compared with. Returns the number made.
 size_t MakeFlatTree(const std::string& root, size_t dirs);

@@ -38,27 +38,19 @@ std::vector<Row> ChainRows(const Options& o, const std::string& work) {
   std::vector<Row> rows;
   for (const auto& [name, file] : std::vector<std::pair<std::string, std::string>>{
            {"prefs.js", "prefs.js"}, {"cookies.txt", "cookies.txt"}, {"Cache", "prefs.js"}}) {
-    // The ordinary chain has names of the same length, so that its paths are as long: what is
-    // compared is only that the names are the searched one.
-    const std::string plainName(name.size(), 'd');
-    const std::string root = work + "/chain-" + name, plainRoot = work + "/chain-" + plainName;
-    MakeDirs(root);
-    MakeDirs(plainRoot);
-    MakeChain(root, name, kLevels, true);
-    MakeChain(plainRoot, plainName, kLevels, true);
+    const ChainPair chains = MakeChainPair(work, name, kLevels);
     const auto title = [&](const std::string& n) {
       return "`FindProfileFiles` for \"" + file + "\" below " + std::to_string(kLevels) +
              " directories named \"" + n + "\"";
     };
-    Side named{title(name), {}}, plain{title(plainName), {}};
+    Side named{title(name), {}}, plain{title(chains.plainName), {}};
     ProcessorTurns cpu;
-    const Run runNamed = cpu.Hold(ChainRun(root, file)),
-              runPlain = cpu.Hold(ChainRun(plainRoot, file));
+    const Run runNamed = cpu.Hold(ChainRun(chains.root, file)),
+              runPlain = cpu.Hold(ChainRun(chains.plainRoot, file));
     runNamed();
     runPlain();
     PairedRounds(o.rounds, {{&named, runNamed}, {&plain, runPlain}}, nullptr, nullptr, &cpu);
-    RemoveChain(root, name);
-    RemoveChain(plainRoot, plainName);
+    RemoveChainPair(chains);
     rows.push_back(Row{"a chain of directories named like what is searched", named, plain,
                        Target::kRatioAtMost, 3});
   }

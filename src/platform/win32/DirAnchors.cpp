@@ -17,8 +17,7 @@ const DirAnchors::Anchor& DirAnchors::Hold(std::wstring path, UniqueHandle handl
   return anchors_.back();
 }
 
-void DirAnchors::HoldListed(const std::wstring& path, HANDLE handle,
-                            const std::wstring& wineName) {
+void DirAnchors::HoldListed(const std::wstring& path, HANDLE handle, const std::wstring& wineName) {
   Deepest([&](const std::wstring& anchor) {
     return anchor.size() < path.size() && path.compare(0, anchor.size(), anchor) == 0 &&
            path[anchor.size()] == L'\\';

@@ -33,7 +33,7 @@ class DirAnchors {
     return nullptr;
   }
 
-  // Holds a duplicate of the open folder `handle` (at `path`, without a final '\\') as the next
+  // Holds a duplicate of the open folder `handle` (at `path`, without a final '\') as the next
   // anchor, once the anchors that do not lie above it are let go: a folder a walk has listed is
   // where the walk opens its subfolders from. Nothing is held when the handle cannot be
   // duplicated.

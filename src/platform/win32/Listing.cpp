@@ -14,6 +14,7 @@
 #include "platform/win32/PathWalk.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinPath.h"
+#include "platform/win32/WineEntries.h"
 
 namespace sw::win32 {
 
@@ -49,6 +50,29 @@ DirEntry EntryFrom(const FILE_ID_BOTH_DIR_INFORMATION& info, std::wstring name,
   return entry;
 }
 
+// Wine lists a symbolic link of the host system as what it points to, while its attributes asked
+// by name mark it as a reparse point; there, every folder listed is asked again. Wine
+// lists a mount point of the host as a reparse point too: one whose handle is the entry itself is
+// a folder; so is "." or "..", which no link can be (the listed folder a mount point, or its
+// parent).
+void AskWineAgain(HANDLE folder, std::vector<DirEntry>& entries) {
+  if (!UnderWine()) return;
+  for (DirEntry& entry : entries) {
+    if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) continue;
+    if (IsDots(entry.wide)) {
+      entry.attributes &= ~FILE_ATTRIBUTE_REPARSE_POINT;
+    } else if (IsLink(entry.attributes)) {
+      const OpenedEntry opened = OpenBelow(folder, entry.wide, FILE_READ_ATTRIBUTES, kShareAll,
+                                           FILE_OPEN, FILE_DIRECTORY_FILE);
+      if (opened.handle.Valid() && IsWineMountPoint(opened.handle.Get())) {
+        entry.attributes &= ~FILE_ATTRIBUTE_REPARSE_POINT;
+      }
+    } else if (NameIsLinkUnderWine(folder, entry.wide)) {
+      entry.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    }
+  }
+}
+
 // Reads the open directory `folder` (listed as `dirForMessages`) through its handle. With `only`,
 // keeps the one entry that name stands for; otherwise every entry that matches `pattern`.
 long ListInto(HANDLE folder, const std::string& dirForMessages, std::string_view pattern,
@@ -68,6 +92,7 @@ long ListInto(HANDLE folder, const std::string& dirForMessages, std::string_view
       if (only) {
         if (name == *only) {
           out.push_back(EntryFrom(info, std::move(name), dirForMessages));
+          AskWineAgain(folder, out);
           return 0;
         }
         if (!sameButCase && SameNameNoCase(name, *only)) {
@@ -82,16 +107,7 @@ long ListInto(HANDLE folder, const std::string& dirForMessages, std::string_view
     }
   }
   if (sameButCase) out.push_back(std::move(*sameButCase));
-  // Wine lists a symbolic link of the host system as what it points to, while its
-  // GetFileAttributesW marks it as a reparse point; there, every folder listed is asked again.
-  if (UnderWine()) {
-    for (DirEntry& entry : out) {
-      if (IsRealDirectory(entry.attributes) && !IsDots(entry.wide) &&
-          NameIsLinkUnderWine(folder, entry.wide)) {
-        entry.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-      }
-    }
-  }
+  AskWineAgain(folder, out);
   return 0;
 }
 
@@ -197,8 +213,10 @@ bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, DirAnchors* anc
     return false;
   }
   data.dwFileAttributes = basic.attributes;
-  // Wine's handle on a host system's link is the target.
-  if (NameIsLinkUnderWine(folder.handle.Get(), entry.wide)) {
+  // Wine's handle on a host system's link is the target; a mount point of the host is a folder.
+  if (IsWineMountPoint(opened.handle.Get())) {
+    data.dwFileAttributes &= ~FILE_ATTRIBUTE_REPARSE_POINT;
+  } else if (NameIsLinkUnderWine(folder.handle.Get(), entry.wide)) {
     data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   }
   data.ftCreationTime = basic.creation;

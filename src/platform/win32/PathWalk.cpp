@@ -71,7 +71,10 @@ OpenedFolder OpenStep(HANDLE from, std::wstring_view name, ACCESS_MASK access, U
                                FILE_DIRECTORY_FILE, 0, fromName);
   bool link = next.hostLink;
   if (next.handle.Valid()) {
-    link = HandleIsLink(next.handle.Get()) || NameIsLinkUnderWine(from, name);
+    // Wine marks a mount point of the host as a reparse point, by its path and by its handle;
+    // the handle is the entry itself (OpenBelow saw to that), so it is no link.
+    link = !IsWineMountPoint(next.handle.Get()) &&
+           (HandleIsLink(next.handle.Get()) || NameIsLinkUnderWine(from, name));
   } else if (next.notAFolder) {
     // A link to a file is no folder either: said as a link, as it is.
     const OpenedEntry what = OpenBelow(from, name, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0);

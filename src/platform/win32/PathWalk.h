@@ -41,8 +41,9 @@ struct OpenedFolder {
 // each component is also asked whether it is a link (NameIsLinkUnderWine), what each open reaches
 // must bear the name of the entry opened (so a folder above, swapped for a link since it was
 // opened, is caught there) and each folder opened must have its parent as its own ".."
-// (IsChildFolder). With `anchors`, the walk starts from the deepest held folder above `dir` and
-// holds the folders it opens on the way, with their names as checked.
+// (IsChildFolder); a mount point of the host system is a folder. With `anchors`, the walk starts
+// from the deepest held folder above `dir` and holds the folders it opens on the way, with their
+// names as checked.
 OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share,
                         DirAnchors* anchors = nullptr);
 

@@ -130,6 +130,11 @@ FindHandle Win32FindApi::FirstEntry(const std::string& fileName, FindData& findD
   } else {
     win32::PathMatches matches = win32::MatchPath(fileName, true, anchors_.get());
     if (matches.error != 0) return kInvalidFindHandle;
+    // A search follows a folder found by name into the next one: opened from this one.
+    if (scoped && matches.folder.Valid() && win32::HasSubfolder(matches.entries)) {
+      anchors_->HoldListed(WithoutSeparator(matches.dir), matches.folder.Get(),
+                           matches.folderWineName);
+    }
     search->dir = std::move(matches.dir);
     search->entries = std::move(matches.entries);
   }
