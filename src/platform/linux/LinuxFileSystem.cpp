@@ -196,7 +196,9 @@ void LinuxFileSystem::CopyFileTo(const std::string& source, const std::string& t
       throw sw::FileError(err::kPathFileAccessError, target);
     }
   } catch (...) {
-    // Not a copy of anything, so not left to be taken for one.
+    // Not a copy of anything, so not left to be taken for one. Closed first: a FUSE driver may
+    // not cope with a file removed while it is open.
+    out.Reset();
     linuxfs::RemoveIfStill(to.dir.Get(), to.name, outStat);
     throw;
   }
@@ -323,9 +325,10 @@ std::unique_ptr<IByteStream> LinuxFileSystem::OpenByteStream(const std::string& 
 }
 
 void LinuxFileSystem::RemoveWrittenFile(const std::string& path) {
-  const std::optional<linuxfs::HeldFiles::Written> written = held_->TakeWritten(path);
+  std::optional<linuxfs::HeldFiles::Written> written = held_->TakeWritten(path);
   struct stat st;
   if (!written || fstat(written->fd.Get(), &st) != 0) return;
+  written->fd.Reset();
   linuxfs::RemoveIfStill(written->dir.Get(), written->name, st);
 }
 
