@@ -86,6 +86,18 @@ void DeleteMatches(int dirFd, const Listing& entries, DeleteRun& run, std::atomi
   }
 }
 
+// A descriptor of its own on what `fd` holds open.
+linuxfs::UniqueFd Duplicate(const linuxfs::UniqueFd& fd, const std::string& path) {
+  linuxfs::UniqueFd copy(fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+  if (!copy.Valid()) linuxfs::ThrowLastError(path);
+  return copy;
+}
+
+// RenameFile, with the work file written here (its directory, name, descriptor and tally) when
+// there is one, and the status of the file read under the new name when there is one.
+void MoveFile(const linuxfs::HeldFiles::Written* written, const std::optional<struct stat>& readAs,
+              const std::string& oldPath, const std::string& newPath);
+
 }  // namespace
 
 LinuxFileSystem::LinuxFileSystem() : held_(std::make_unique<linuxfs::HeldFiles>()) {}
@@ -209,12 +221,25 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   // A work file written here is taken by the descriptors that created it, not looked up again.
   std::optional<linuxfs::HeldFiles::Written> written = held_->TakeWritten(oldPath);
   const std::optional<struct stat> readAs = held_->TakeRead(newPath);
+  try {
+    MoveFile(written ? &*written : nullptr, readAs, oldPath, newPath);
+  } catch (...) {
+    // Not renamed: the step that fails may still take its work file back (RemoveWrittenFile).
+    if (written) held_->KeepWritten(oldPath, std::move(*written));
+    throw;
+  }
+}
+
+namespace {
+
+void MoveFile(const linuxfs::HeldFiles::Written* written, const std::optional<struct stat>& readAs,
+              const std::string& oldPath, const std::string& newPath) {
   linuxfs::ResolvedEntry from;
   if (written) {
-    from.dir = std::move(written->dir);
-    from.name = std::move(written->name);
-    from.exists = linuxfs::os::fstatat(from.dir.Get(), from.name.c_str(), &from.st,
-                                       AT_SYMLINK_NOFOLLOW) == 0;
+    from.dir = Duplicate(written->dir, oldPath);
+    from.name = written->name;
+    from.exists =
+        linuxfs::os::fstatat(from.dir.Get(), from.name.c_str(), &from.st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!from.exists && errno != ENOENT) linuxfs::ThrowLastError(oldPath);
   } else {
     from = linuxfs::ResolveEntry(oldPath);
@@ -248,8 +273,8 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   linuxfs::UniqueFd moving;
   std::shared_ptr<WrittenTally> tally;
   if (written) {
-    moving = std::move(written->fd);
-    tally = std::move(written->tally);
+    moving = Duplicate(written->fd, oldPath);
+    tally = written->tally;
   } else if (S_ISREG(from.st.st_mode)) {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     moving.Reset(openat(from.dir.Get(), from.name.c_str(), O_RDONLY | kFlags));
@@ -301,6 +326,8 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   if (!sameDir) SyncDirectory(from.dir.Get(), oldPath);
 }
 
+}  // namespace
+
 std::unique_ptr<IByteStream> LinuxFileSystem::OpenByteStream(const std::string& path,
                                                              OpenMode mode) {
   linuxfs::ResolvedEntry entry = linuxfs::ResolveEntry(path);
@@ -317,8 +344,7 @@ std::unique_ptr<IByteStream> LinuxFileSystem::OpenByteStream(const std::string& 
     if (!kept.Valid()) linuxfs::ThrowLastError(path);
     auto tally = std::make_shared<WrittenTally>();
     tally->hashed = linuxfs::MayMisreport(fd.Get());
-    held_->KeepWritten(path,
-                       {std::move(entry.dir), std::move(entry.name), std::move(kept), tally});
+    held_->KeepWritten(path, {std::move(entry.dir), std::move(entry.name), std::move(kept), tally});
     return std::make_unique<linuxfs::FileStream>(std::move(fd), path, std::move(tally));
   }
   return std::make_unique<linuxfs::FileStream>(std::move(fd), path);

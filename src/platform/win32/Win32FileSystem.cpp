@@ -235,8 +235,8 @@ void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& 
   // a hard link or reparse point put in its place would otherwise take on the replaced file's
   // access list and the name, and change a file outside.
   if (const auto it = written_.find(oldPath); it != written_.end()) {
+    // Kept until the rename is done: a step that fails may still take its work file back.
     const WrittenId id = it->second;
-    written_.erase(it);
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(moving.handle.Get(), &info)) win32::ThrowLastError(oldPath);
     if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
@@ -261,6 +261,7 @@ void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& 
       error != 0) {
     win32::ThrowError(error, error == ERROR_FILE_NOT_FOUND ? oldPath : newPath);
   }
+  written_.erase(oldPath);
 }
 
 std::unique_ptr<IByteStream> Win32FileSystem::OpenByteStream(const std::string& path,
