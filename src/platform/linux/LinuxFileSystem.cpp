@@ -196,15 +196,12 @@ void LinuxFileSystem::CopyFileTo(const std::string& source, const std::string& t
     if (fsync(out.Get()) != 0) linuxfs::ThrowLastError(target);
     // A backup is one only when it holds every byte of the file read, as its file system stored
     // them; what a driver that misreports may have made of it is read back whole.
-    WrittenTally copied;
-    copied.size = static_cast<std::uint64_t>(sourceStat.st_size);
+    std::optional<std::uint64_t> digest;
     if (linuxfs::MayMisreport(out.Get())) {
-      const std::optional<std::uint64_t> hash = linuxfs::StoredHash(in.Get());
-      if (!hash) linuxfs::ThrowLastError(source);
-      copied.hashed = true;
-      copied.hash = *hash;
+      digest = linuxfs::StoredHash(in.Get());
+      if (!digest) linuxfs::ThrowLastError(source);
     }
-    if (!linuxfs::HoldsWritten(out.Get(), copied)) {
+    if (!linuxfs::HoldsWritten(out.Get(), static_cast<std::uint64_t>(sourceStat.st_size), digest)) {
       throw sw::FileError(err::kPathFileAccessError, target);
     }
   } catch (...) {
@@ -293,7 +290,7 @@ void MoveFile(const linuxfs::HeldFiles::Written* written, const std::optional<st
     if (fsync(moving.Get()) != 0) linuxfs::ThrowLastError(oldPath);
     // It replaces a file only holding exactly what was written into it: a driver may have taken a
     // write or a truncate as done and not done it.
-    if (tally && !linuxfs::HoldsWritten(moving.Get(), *tally)) {
+    if (tally && !linuxfs::HoldsWritten(moving.Get(), tally->Size(), tally->Expected())) {
       throw sw::FileError(err::kPathFileAccessError, oldPath);
     }
     if (replacesFile || readAs) {
@@ -342,8 +339,7 @@ std::unique_ptr<IByteStream> LinuxFileSystem::OpenByteStream(const std::string& 
     // by then.
     linuxfs::UniqueFd kept(fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
     if (!kept.Valid()) linuxfs::ThrowLastError(path);
-    auto tally = std::make_shared<WrittenTally>();
-    tally->hashed = linuxfs::MayMisreport(fd.Get());
+    auto tally = std::make_shared<WrittenTally>(linuxfs::MayMisreport(fd.Get()));
     held_->KeepWritten(path, {std::move(entry.dir), std::move(entry.name), std::move(kept), tally});
     return std::make_unique<linuxfs::FileStream>(std::move(fd), path, std::move(tally));
   }

@@ -22,20 +22,20 @@ long long StoredSize(HANDLE file) {
 std::optional<std::uint64_t> HashFromStart(HANDLE file) {
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return std::nullopt;
-  WrittenTally tally;
-  tally.hashed = true;
+  WrittenTally tally(true);
   const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(file, buffer.get(), kBufferSize, &got, nullptr)) return std::nullopt;
-    if (got == 0) return tally.hash;
+    if (got == 0) return tally.Digest();
     tally.Add(buffer.get(), got);
   }
 }
 
-bool HoldsWritten(HANDLE file, HANDLE folder, std::wstring_view name, const WrittenTally& tally) {
-  if (StoredSize(file) != static_cast<long long>(tally.size)) return false;
-  if (!tally.hashed) return true;
+bool HoldsWritten(HANDLE file, HANDLE folder, std::wstring_view name, std::uint64_t size,
+                  std::optional<std::uint64_t> digest) {
+  if (StoredSize(file) != static_cast<long long>(size)) return false;
+  if (!digest) return true;
   BY_HANDLE_FILE_INFORMATION written;
   if (!GetFileInformationByHandle(file, &written)) return false;
   const OpenedEntry again = OpenBelow(folder, name, GENERIC_READ, kShareAll, FILE_OPEN,
@@ -49,7 +49,7 @@ bool HoldsWritten(HANDLE file, HANDLE folder, std::wstring_view name, const Writ
     return false;
   }
   const std::optional<std::uint64_t> stored = HashFromStart(again.handle.Get());
-  return stored && *stored == tally.hash;
+  return stored && *stored == *digest;
 }
 
 }  // namespace sw::win32

@@ -19,12 +19,14 @@ bool MayMisreport();
 // The size of the open file; -1 when it cannot be asked.
 long long StoredSize(HANDLE file);
 
-// The hash of the open file's bytes from its start (the handle must allow reading).
+// The digest (WrittenTally's) of the open file's bytes from its start (the handle must allow
+// reading).
 std::optional<std::uint64_t> HashFromStart(HANDLE file);
 
-// Whether the open file `file`, the entry `name` of the open folder `folder`, holds exactly what
-// `tally` counted: its size and, when the tally is hashed, its bytes read back through a handle
-// of its own (a new open, so nothing cached for the one that wrote them is what is read).
-bool HoldsWritten(HANDLE file, HANDLE folder, std::wstring_view name, const WrittenTally& tally);
+// Whether the open file `file`, the entry `name` of the open folder `folder`, holds `size` bytes
+// and, when a `digest` is given, bytes of that digest, read back through a handle of their own (a
+// new open, so nothing cached for the one that wrote them is what is read).
+bool HoldsWritten(HANDLE file, HANDLE folder, std::wstring_view name, std::uint64_t size,
+                  std::optional<std::uint64_t> digest);
 
 }  // namespace sw::win32

@@ -186,18 +186,16 @@ void Win32FileSystem::CopyFileTo(const std::string& source, const std::string& t
     if (!FlushFileBuffers(out.handle.Get())) win32::ThrowLastError(target);
     // A backup is one only when it holds every byte of the file read; where the drivers below may
     // misreport, its bytes are read back whole.
-    WrittenTally copied;
     const long long size = win32::StoredSize(in.handle.Get());
     if (size < 0) win32::ThrowLastError(source);
-    copied.size = static_cast<std::uint64_t>(size);
+    std::optional<std::uint64_t> digest;
     if (win32::MayMisreport()) {
-      const std::optional<std::uint64_t> hash = win32::HashFromStart(in.handle.Get());
-      if (!hash) win32::ThrowLastError(source);
-      copied.hashed = true;
-      copied.hash = *hash;
+      digest = win32::HashFromStart(in.handle.Get());
+      if (!digest) win32::ThrowLastError(source);
     }
     const win32::EntryInFolder at = win32::OpenFolderOf(target);
-    if (!win32::HoldsWritten(out.handle.Get(), at.folder.Get(), at.name, copied)) {
+    if (!win32::HoldsWritten(out.handle.Get(), at.folder.Get(), at.name,
+                             static_cast<std::uint64_t>(size), digest)) {
       throw FileError(err::kPathFileAccessError, target);
     }
   } catch (...) {
@@ -246,8 +244,8 @@ void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& 
     }
     // It replaces a file only holding exactly what was written into it: a driver may have taken a
     // write or a truncate as done and not done it.
-    if (id.tally &&
-        !win32::HoldsWritten(moving.handle.Get(), from.folder.Get(), from.name, *id.tally)) {
+    if (id.tally && !win32::HoldsWritten(moving.handle.Get(), from.folder.Get(), from.name,
+                                         id.tally->Size(), id.tally->Expected())) {
       throw FileError(err::kPathFileAccessError, oldPath);
     }
   }
@@ -270,8 +268,7 @@ std::unique_ptr<IByteStream> Win32FileSystem::OpenByteStream(const std::string& 
   win32::OpenedFile file = output ? win32::OpenForWriting(path) : win32::OpenForReading(path);
   std::shared_ptr<WrittenTally> tally;
   if (output) {
-    tally = std::make_shared<WrittenTally>();
-    tally->hashed = win32::MayMisreport();
+    tally = std::make_shared<WrittenTally>(win32::MayMisreport());
     // A few at most: the program renames each work file before it writes the next.
     if (written_.size() >= 4) written_.erase(written_.begin());
     written_[path] = {file.id.volume, file.id.indexHigh, file.id.indexLow, tally};

@@ -44,10 +44,9 @@ bool TakeOverIdentity(int fd, const FileContent& old) {
 // Whether the open file holds `bytes` as its file system stored them (read back whole where the
 // file system may misreport).
 bool Holds(int fd, const std::string& bytes) {
-  WrittenTally tally;
-  tally.hashed = linuxfs::MayMisreport(fd);
+  WrittenTally tally(linuxfs::MayMisreport(fd));
   tally.Add(bytes.data(), bytes.size());
-  return linuxfs::HoldsWritten(fd, tally);
+  return linuxfs::HoldsWritten(fd, tally.Size(), tally.Expected());
 }
 
 // Creates a new private file ".<name>.XXXXXX" in dirFd; its name goes to `temp`.
@@ -101,9 +100,8 @@ bool ReplaceFile(int dirFd, const std::string& name, const std::string& bytes,
   std::string temp;
   UniqueFd f = CreateTemporary(dirFd, name, temp);
   if (!f.Valid()) return false;
-  const bool written = WriteAll(f.Get(), bytes) && fsync(f.Get()) == 0 &&
-                       Holds(f.Get(), bytes) && TakeOverIdentity(f.Get(), old) &&
-                       StillNamed(f.Get(), dirFd, temp);
+  const bool written = WriteAll(f.Get(), bytes) && fsync(f.Get()) == 0 && Holds(f.Get(), bytes) &&
+                       TakeOverIdentity(f.Get(), old) && StillNamed(f.Get(), dirFd, temp);
   // Spelt as the directory lists it: a file system that ignores case keeps the spelling of the
   // name renamed onto.
   const std::string listed = linuxfs::FindNoCase(dirFd, name).value_or(name);

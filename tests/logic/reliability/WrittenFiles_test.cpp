@@ -3,6 +3,8 @@
 // spelling the folder lists. On every system the tests run on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -10,6 +12,7 @@
 
 #include "logic/reliability/FaultyFileSystem.h"
 #include "platform/RunTimeError.h"
+#include "platform/common/WrittenTally.h"
 #include "support/Rig.h"
 #include "support/TempTree.h"
 
@@ -76,6 +79,30 @@ TEST(WrittenFiles, ReplacedFilesKeepTheSpellingTheFolderLists) {
   EXPECT_EQ(Names(tree.Path("p")), (std::set<std::string>{"PREFS.JS", "prefs.bak"}));
   EXPECT_EQ(tree.Read("p/PREFS.JS"), kRewritten);
   EXPECT_EQ(tree.Read("p/prefs.bak"), kOriginal);
+}
+
+// The digest of the bytes written is that of the bytes read back, in whatever pieces either came,
+// and a byte lost or changed anywhere gives another.
+TEST(WrittenFiles, TheDigestIsOfTheBytesNotOfThePieces) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes.push_back(static_cast<char>(i * 7 % 256));
+  const auto digest = [](const std::string& b, size_t piece) {
+    WrittenTally tally(true);
+    for (size_t at = 0; at < b.size(); at += piece) {
+      tally.Add(b.data() + at, std::min(piece, b.size() - at));
+    }
+    return tally.Digest();
+  };
+  const std::uint64_t whole = digest(bytes, bytes.size());
+  for (const size_t piece : {1, 3, 7, 8, 9, 64, 999})
+    EXPECT_EQ(digest(bytes, piece), whole) << piece;
+  for (const size_t at : {0, 7, 8, 500, 999}) {
+    std::string changed = bytes;
+    changed[at] = static_cast<char>(changed[at] ^ 1);
+    EXPECT_NE(digest(changed, 5), whole) << at;
+  }
+  EXPECT_NE(digest(bytes.substr(0, 999), 8), whole);
+  EXPECT_NE(digest(bytes + '\0', 8), whole);
 }
 
 }  // namespace
