@@ -12,6 +12,7 @@
 #include "platform/linux/Ownership.h"
 #include "platform/linux/PathWalk.h"
 #include "platform/linux/ReadBack.h"
+#include "platform/linux/SafeOpen.h"
 #include "platform/linux/UniqueFd.h"
 
 namespace sw::wine {
@@ -64,11 +65,10 @@ UniqueFd CreateTemporary(int dirFd, const std::string& name, std::string& temp) 
   return {};
 }
 
-// Whether `name` in dirFd stands for the open file fd and, with `alone`, the file has no other
-// name.
-bool StillNamed(int fd, int dirFd, const std::string& name, bool alone = true) {
+// Whether `name` in dirFd stands for the open file fd and the file has no other name.
+bool StillNamed(int fd, int dirFd, const std::string& name) {
   struct stat file, named;
-  return fstat(fd, &file) == 0 && (!alone || file.st_nlink == 1) &&
+  return fstat(fd, &file) == 0 && file.st_nlink == 1 &&
          os::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          named.st_dev == file.st_dev && named.st_ino == file.st_ino;
 }
@@ -106,8 +106,13 @@ bool ReplaceFile(int dirFd, const std::string& name, const std::string& bytes,
   // name renamed onto.
   const std::string listed = linuxfs::FindNoCase(dirFd, name).value_or(name);
   if (!written || os::renameat(dirFd, temp.c_str(), dirFd, listed.c_str()) != 0) {
-    // Only our own file goes: a name that now stands for another is left to its owner.
-    if (StillNamed(f.Get(), dirFd, temp, false)) unlinkat(dirFd, temp.c_str(), 0);
+    // Only our own file goes: a name that now stands for another is left to its owner. Closed
+    // first: a FUSE driver may not cope with a file removed while it is open.
+    struct stat st;
+    if (fstat(f.Get(), &st) == 0) {
+      f.Reset();
+      linuxfs::RemoveIfStill(dirFd, temp, st);
+    }
     return false;
   }
   // The rename is done; flushing the directory makes it last. A directory that cannot be flushed
