@@ -2,24 +2,12 @@
 
 #include <sys/types.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "platform/common/WrittenTally.h"
+
 namespace sw::linuxfs {
-
-// What was written to one file, counted as it went, so that the file can be checked before it
-// replaces an original: some drivers take a truncate as done without doing it, or refuse to grow
-// a file, and still report success.
-struct WrittenTally {
-  static constexpr std::uint64_t kHashStart = 0xcbf29ce484222325;  // FNV-1a 64
-
-  off_t size = 0;
-  bool hashed = false;  // the bytes are hashed too, to be compared with what is read back
-  std::uint64_t hash = kHashStart;
-
-  void Add(const char* data, size_t size);
-};
 
 // Whether the file system of `fd` runs its driver in user space (FUSE: fusefat, exfat-fuse,
 // ntfs-3g, ...): there drivers have been seen to report as done what they did not do, so what is
@@ -30,12 +18,12 @@ bool MayMisreport(int fd);
 // with errno when it cannot be asked.
 off_t StoredSize(int fd);
 
-// The hash of the open file's bytes as its file system holds them, read from the start through a
-// descriptor of its own with no cached pages; nothing when they cannot be read.
+// The digest (WrittenTally's) of the open file's bytes as its file system holds them, read from the
+// start through a descriptor of its own with no cached pages; nothing when they cannot be read.
 std::optional<std::uint64_t> StoredHash(int fd);
 
-// Whether the open file holds exactly what `tally` counted: its stored size and, when the tally
-// is hashed, its stored bytes.
-bool HoldsWritten(int fd, const WrittenTally& tally);
+// Whether the open file holds `size` bytes as its file system stores them and, when a `digest` is
+// given, bytes of that digest.
+bool HoldsWritten(int fd, std::uint64_t size, std::optional<std::uint64_t> digest);
 
 }  // namespace sw::linuxfs
