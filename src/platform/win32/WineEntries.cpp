@@ -167,6 +167,10 @@ bool IsChildFolder(HANDLE parent, HANDLE child) {
   LONGLONG buffer[kBytes / sizeof(LONGLONG) + 1];
   if (ReadFolderEntry(listed.Get(), L"..", buffer, sizeof buffer) != 0) return false;
   const auto& info = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFORMATION*>(buffer);
+  // The root of a mount of the host: Wine gives its ".." on the disk above no index. It is the
+  // entry itself when Wine says it is a mount point (a host link's handle is its target's, a
+  // folder like any other); that a link to one elsewhere is none, only its name tells.
+  if (info.FileId.QuadPart == 0) return IsWineMountPoint(child);
   return static_cast<ULONGLONG>(info.FileId.QuadPart) == above.index;
 }
 
