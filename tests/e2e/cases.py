@@ -43,6 +43,7 @@ IE_COOKIES_KILLED = ("Successful!", "Successful!  IE cookies killed.")
 IE_CACHE_KILLED = ("Successful!", "Successful!  IE cache killed.")
 KEY_DELETED = ("Successful!",
                "Successful!  Please restart Internet Explorer.  The history will be killed.")
+KEY_REFUSED = ("Error", "Could not delete key.  (The history may have already been killed)")
 
 
 def run_time_error(number, text, rel):
@@ -75,9 +76,14 @@ class Case:
     linux: Outcome
     windows: object  # an Outcome, or why the case cannot exist on Windows (a str)
     needs: tuple = ()  # what of disks.LINKS, FIFOS, ... the tree needs of its file system
-    # On a read-only medium: (the Linux program's Outcome, the Windows program's); None: the case
-    # is not run there.
+    # On a read-only medium: (the Linux program's Outcome, the Windows program's or None); None:
+    # the case is not run there.
     read_only: tuple = None
+
+    @property
+    def layout(self):
+        """A tree laid out as an old machine's disk: the cases that also run read-only."""
+        return self.read_only is not None
 
 
 # --- trees ---------------------------------------------------------------------------------------
@@ -202,6 +208,11 @@ def no_tree(root, outside, link):
     outside_tree(outside)
 
 
+def read_only(rel):
+    """On a read-only medium: the first file the step had to make or delete, refused."""
+    return Outcome(run_time_error(70, "Permission denied", rel))
+
+
 def same(outcome):
     """The one outcome of both programs."""
     return outcome, outcome
@@ -266,8 +277,8 @@ CASES = [
          needs=(disks.LINKS,)),
     Case("a PREFS.BAK link to an outside file", NS_HISTORY,
          with_profile(("p/PREFS.BAK", "outside/precious.txt")),
-         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.BAK"),
-                 changed={"p/PREFS.NEW": NEW_PREFS}),
+         # The Linux program takes back the PREFS.NEW it made.
+         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.BAK")),
          Outcome(run_time_error(75, "Path/File access error", "p/PREFS.BAK"),
                  changed={"p/PREFS.NEW": NEW_PREFS}),
          needs=(disks.LINKS,)),
@@ -313,25 +324,30 @@ CASES = [
                        removed=[f"{WIN98_PROFILE}/COOKIES.TXT", f"{WIN98_PROFILE}/CACHE/FAT.DB",
                                 f"{WIN98_PROFILE}/CACHE/M0A1B2C3.HTM"],
                        changed={f"{WIN98_PROFILE}/PREFS.JS": NEW_PREFS,
-                                f"{WIN98_PROFILE}/PREFS.BAK": OLD_PREFS}))),
+                                f"{WIN98_PROFILE}/PREFS.BAK": OLD_PREFS})),
+         read_only=same(read_only(f"{WIN98_PROFILE}/PREFS.NEW"))),
     Case("Windows 98: its TEMPORARY INTERNET FILES", IE_COOKIES, windows_98_temporary_files,
          *same(Outcome(IE_COOKIES_KILLED,
-                       removed=[f"{fixtures.TIF.upper()}/COOKIE~1.TXT"]))),
+                       removed=[f"{fixtures.TIF.upper()}/COOKIE~1.TXT"])),
+         read_only=same(read_only(f"{fixtures.TIF.upper()}/COOKIE~1.TXT"))),
     Case("Windows XP: a profile below Documents and Settings", NS_HISTORY, windows_xp_profile,
          *same(Outcome(HISTORY_KILLED, changed={f"{XP_PROFILE}/prefs.js": NEW_PREFS,
-                                                f"{XP_PROFILE}/prefs.bak": OLD_PREFS}))),
+                                                f"{XP_PROFILE}/prefs.bak": OLD_PREFS})),
+         read_only=same(read_only(f"{XP_PROFILE}/PREFS.NEW"))),
     Case("Windows XP: Local Settings' Temporary Internet Files", IE_CACHE,
          windows_xp_temporary_files,
          *same(Outcome(IE_CACHE_KILLED, removed=[f"{fixtures.TIF}/index.dat",
-                                                 f"{fixtures.TIF}/page[1].htm"]))),
+                                                 f"{fixtures.TIF}/page[1].htm"])),
+         read_only=same(read_only(f"{fixtures.TIF}/index.dat"))),
     Case("Documents and Settings and Application Data as junctions", NS_HISTORY,
          vista_junctions,
          *same(Outcome(HISTORY_KILLED, changed={f"{VISTA_PROFILE}/prefs.js": NEW_PREFS,
                                                 f"{VISTA_PROFILE}/PREFS.BAK": OLD_PREFS})),
-         needs=(disks.LINKS,)),
+         needs=(disks.LINKS,), read_only=same(read_only(f"{VISTA_PROFILE}/PREFS.NEW"))),
     Case("the typed addresses of a Wine prefix on the disk", IE_HISTORY, no_tree,
          Outcome(KEY_DELETED),
-         "the Windows program deletes the key from the registry that Wine's server holds"),
+         "the Windows program deletes the key from the registry that Wine's server holds",
+         read_only=(Outcome(KEY_REFUSED), None)),
 ]
 
 

@@ -18,10 +18,19 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, HERE)
 import cases  # noqa: E402
+import disks  # noqa: E402
 import e2e_win  # noqa: E402
 
+# How the disk is reached -> the folder of its cases there.
+DRIVES = {"Z:": "z", "D:": "d"}
 NS_PROMPT = (e2e_win.NS_PROMPT, "Go to the Netscape directory and click Save")
 WIN_PROMPT = (e2e_win.WIN_PROMPT, "Go to your Windows directory and click SAVE")
+
+
+def build(case, base, link=os.symlink):
+    root, outside = os.path.join(base, "root"), os.path.join(base, "outside")
+    os.makedirs(root)
+    case.build(root, outside, link)
 
 
 class CasesOnWine(unittest.TestCase):
@@ -65,15 +74,76 @@ class CasesOnWine(unittest.TestCase):
                     self.skipTest(case.windows)
                 self.run_case(number, case)
 
+    def test_each_case_on_the_disks_of_old_machines(self):
+        for medium in disks.MEDIA:
+            with self.subTest(medium.name):
+                why = medium.unavailable()
+                if why:
+                    self.skipTest(f"{medium.name}: {why}")
+                work = tempfile.mkdtemp(prefix=f"{medium.name}-", dir=self.work)
+                try:
+                    self.run_table_on(medium, work)
+                finally:
+                    shutil.rmtree(work)
+
+    def run_table_on(self, medium, work):
+        """The table on the medium reached as drive D: of the prefix, and its layouts of old disks
+        also through Wine's Z: (the whole host), each in a folder of its own. Both go through the
+        same calls of Wine; what differs is the path."""
+        if medium.read_only:
+            chosen = [(n, c) for n, c in enumerate(cases.CASES)
+                      if c.read_only and c.read_only[1]]
+        else:
+            chosen = list(enumerate(cases.CASES))
+        staged = os.path.join(work, "staged") if medium.read_only else None
+        if staged:
+            for folder in DRIVES.values():
+                for number, case in chosen:
+                    build(case, os.path.join(staged, folder, str(number)))
+        drive_d = os.path.join(self.session.prefix, "dosdevices", "d:")
+        with medium.mounted(work, staged) as top:
+            os.symlink(top, drive_d)
+            try:
+                for drive in DRIVES:
+                    for number, case in chosen:
+                        with self.subTest(medium=medium.name, drive=drive, case=case.name):
+                            self.run_on(medium, top, drive, number, case)
+            finally:
+                os.remove(drive_d)
+                # No program of the prefix may hold a file of the mount when it goes.
+                self.session.stop_server()
+
+    def run_on(self, medium, top, drive, number, case):
+        if drive == "Z:" and not case.layout:
+            self.skipTest("through Z: only the layouts of old disks run; the rest through D:")
+        if medium.read_only:
+            outcome = case.read_only[1]
+        else:
+            if isinstance(case.windows, str):
+                self.skipTest(case.windows)
+            why = medium.cannot_hold(case.needs)
+            if why:
+                self.skipTest(why)
+            outcome = case.windows
+        base = os.path.join(top, DRIVES[drive], str(number))
+        if not medium.read_only:
+            build(case, base, medium.link)
+        if drive == "D:":
+            dos = f"D:\\{DRIVES[drive]}\\{number}\\root"
+        else:
+            dos = "Z:" + base.replace("/", "\\") + "\\root"
+        self.run_in(base, dos, case, outcome)
+
     def run_case(self, number, case):
+        base = os.path.join(self.session.drive_c, "cases", str(number))
+        build(case, base)
+        self.run_in(base, f"C:\\cases\\{number}\\root", case, case.windows)
+
+    def run_in(self, base, dos, case, outcome):
+        """Runs the case built in base, its chosen folder named dos in Windows' spelling."""
         self.s = self.session
-        base = os.path.join(self.s.drive_c, "cases", str(number))
         root, outside = os.path.join(base, "root"), os.path.join(base, "outside")
-        os.makedirs(root)
-        case.build(root, outside)
         before, outside_before = cases.snapshot(root), cases.snapshot(outside)
-        dos = f"C:\\cases\\{number}\\root"
-        outcome = case.windows
         title, text = cases.message_for(outcome, lambda rel: dos + "\\" + rel.replace("/", "\\"))
         self.s.start_program()
         try:
