@@ -130,16 +130,12 @@ def _sparse(image, size):
     _run("truncate", "-s", size, image)
 
 
-class _Loop:
-    """A loop device over an image, for the FUSE drivers that take only block devices."""
-
-    @staticmethod
-    def attach(image, stack):
-        device = subprocess.run(["losetup", "-f", "--show", image], stdin=subprocess.DEVNULL,
-                                capture_output=True, text=True, check=True,
-                                timeout=60).stdout.strip()
-        stack.callback(_run, "losetup", "-d", device)
-        return device
+def _loop_device(image, stack):
+    """A loop device over the image, for a FUSE driver that takes only block devices."""
+    device = subprocess.run(["losetup", "-f", "--show", image], stdin=subprocess.DEVNULL,
+                            capture_output=True, text=True, check=True, timeout=60).stdout.strip()
+    stack.callback(_run, "losetup", "-d", device)
+    return device
 
 
 class Fat32(Medium):
@@ -161,7 +157,9 @@ class Fat32(Medium):
         _run("mkfs.fat", "-F", "32", image)
 
     def mount(self, image, top, stack):
-        _run("fusefat", "-o", "rw+", image, top)
+        # One thread: fusefat's threads have been seen to deadlock, and a hung FUSE mount hangs
+        # every process that looks at it.
+        _run("fusefat", "-s", "-o", "rw+", image, top)
         stack.callback(_unmount, ["fusermount", "-u"], top)
 
 
@@ -182,7 +180,7 @@ class ExFat(Medium):
         _run("mkfs.exfat", image)
 
     def mount(self, image, top, stack):
-        device = _Loop.attach(image, stack)
+        device = _loop_device(image, stack)
         _run("mount.exfat-fuse", device, top)
         stack.callback(_unmount, ["fusermount", "-u"], top)
 

@@ -102,14 +102,18 @@ class CasesOnWine(unittest.TestCase):
                     build(case, os.path.join(staged, folder, str(number)))
         drive_d = os.path.join(self.session.prefix, "dosdevices", "d:")
         with medium.mounted(work, staged) as top:
-            os.symlink(top, drive_d)
             try:
                 for drive in DRIVES:
+                    # While D: stands for the mount, Wine names its files through D: even when
+                    # they were opened through Z:.
+                    if drive == "D:":
+                        os.symlink(top, drive_d)
                     for number, case in chosen:
                         with self.subTest(medium=medium.name, drive=drive, case=case.name):
                             self.run_on(medium, top, drive, number, case)
             finally:
-                os.remove(drive_d)
+                if os.path.lexists(drive_d):
+                    os.remove(drive_d)
                 # No program of the prefix may hold a file of the mount when it goes.
                 self.session.stop_server()
 
