@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Path.h"
+
 namespace sw {
 
 // An ordered list of paths, kept small for the long lists of a walk: each path is stored as the
@@ -13,19 +15,24 @@ namespace sw {
 // its whole length, whatever the root. Read back in order only.
 class PathList {
  public:
-  void push_back(std::string_view path) {
-    size_t shared = 0;
-    const size_t most = last_.size() < path.size() ? last_.size() : path.size();
-    while (shared < most && last_[shared] == path[shared]) ++shared;
+  void push_back(std::string_view path) { push_back(path, 0); }
+  // The same, for a path known to share its first `sharedAtLeast` bytes with the one added last
+  // (a walk's next directory shares its parent's path): only the rest is compared.
+  void push_back(std::string_view path, size_t sharedAtLeast) {
+    const size_t shared =
+        sharedAtLeast +
+        SharedLength(std::string_view(last_).substr(sharedAtLeast), path.substr(sharedAtLeast));
     entries_.push_back(
         Entry{static_cast<std::uint32_t>(shared), static_cast<std::uint32_t>(bytes_.size())});
     bytes_.append(path.substr(shared));
-    last_.assign(path);
+    last_.resize(shared);
+    last_.append(path.substr(shared));
   }
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
 
-  // Calls f(path) for every path, in order.
+  // Calls f(path) for every path, in order. f may add to the end of the path it is given (a
+  // std::string&) but not change what it holds: the next path is made from it.
   template <class F>
   void ForEach(F&& f) const {
     std::string path;
@@ -33,7 +40,7 @@ class PathList {
       const size_t end = i + 1 < entries_.size() ? entries_[i + 1].offset : bytes_.size();
       path.resize(entries_[i].shared);
       path.append(bytes_, entries_[i].offset, end - entries_[i].offset);
-      f(static_cast<const std::string&>(path));
+      f(path);
     }
   }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -22,14 +23,6 @@ void RunStep(std::optional<RunTimeError>& lastFailure, Step&& step) {
   } catch (const std::exception&) {
     lastFailure = CurrentFailure();
   }
-}
-
-// A copy of `s` with room for `room` more bytes, so that a pattern can follow it in place.
-std::string WithRoom(const std::string& s, size_t room) {
-  std::string copy;
-  copy.reserve(s.size() + room + 1);
-  copy.assign(s);
-  return copy;
 }
 
 // Looks into P for `name` the way a walk for that name does: a directory of that name is entered
@@ -56,40 +49,115 @@ void FollowChain(IFindApi& find, IUi& ui, std::string& P, const std::string& nam
   }
 }
 
-// The walk of FindFilesRecursive.
-void WalkTree(IFindApi& find, IUi& ui, std::string strStartDir, const std::string& strPattern,
-              std::vector<std::string>* astrFiles, PathList* astrDirs, bool blnCollectDirs) {
-  if (strStartDir.empty() || strStartDir.back() != kPathSep) strStartDir += kPathSep;
+// The walk of FindFilesRecursive, with its state on a stack of its own rather than the machine's,
+// so that a tree of any depth is walked: each level keeps the entries of its listing still to take
+// (their names, one buffer for all levels) and where the path ends at it; the path itself is held
+// once, grown by a name on the way down and cut back on the way up. A listing is taken whole
+// before the walk goes below it, which is what the finder gives either way, and the finder is
+// closed meanwhile, so that no level holds a search open.
+class TreeWalk {
+ public:
+  TreeWalk(IFindApi& find, IUi& ui, const std::string& strPattern,
+           std::vector<std::string>* astrFiles, PathList* astrDirs, bool blnCollectDirs)
+      : finder_(find, ui),
+        strPattern_(strPattern),
+        astrFiles_(astrFiles),
+        astrDirs_(astrDirs),
+        blnCollectDirs_(blnCollectDirs) {
+    finder_.mblnSuppressAllErrors = true;  // a directory that cannot be listed contributes nothing
+  }
 
-  // One finder per level: this level's listing stays open while a subdirectory is walked.
-  clsFindFile finder(find, ui);
-  finder.mblnSuppressAllErrors = true;  // a directory that cannot be listed contributes nothing
-  // The pattern follows D in D's own buffer for the search: no string is made for it.
-  const size_t dirLength = strStartDir.size();
-  std::string N = finder.Find(strStartDir.append(strPattern), false);
-  strStartDir.resize(dirLength);
-  const std::string& D = strStartDir;
-  for (; !N.empty(); N = finder.FindNext()) {
-    if (finder.IsDirectory()) {
-      // ".", ".." and every other directory whose name starts with a full stop stay out.
-      if (N.front() == '.') continue;
-      std::string sub = WithRoom(D, N.size() + 1 + strPattern.size());
-      sub.append(N).push_back(kPathSep);
-      if (blnCollectDirs) astrDirs->push_back(sub);
-      WalkTree(find, ui, std::move(sub), strPattern, astrFiles, astrDirs, blnCollectDirs);
-    } else if (!blnCollectDirs && astrFiles != nullptr) {
-      astrFiles->push_back(D + N);
+  void Run(std::string D) {
+    if (D.empty() || D.back() != kPathSep) D += kPathSep;
+    D_ = std::move(D);
+    List();
+    while (!levels_.empty()) {
+      Level& level = levels_.back();
+      if (level.next == level.end) {
+        Leave();
+        continue;
+      }
+      const Entry entry = entries_[level.next++];
+      const std::string_view N(names_.data() + entry.offset, entry.length);
+      if (!entry.directory) {
+        astrFiles_->push_back(D_ + std::string(N));
+        continue;
+      }
+      const size_t parentLength = D_.size();
+      D_.append(N).push_back(kPathSep);
+      if (blnCollectDirs_) {
+        // After the walk's first, the directory before in its order lies below the same parent.
+        astrDirs_->push_back(D_, recorded_ ? parentLength : 0);
+        recorded_ = true;
+      }
+      List();
     }
   }
-}
+
+ private:
+  struct Entry {
+    std::uint32_t offset;  // in names_
+    std::uint32_t length;
+    bool directory;
+  };
+  struct Level {
+    size_t dirLength;  // of D_ at this level
+    size_t namesMark;  // names_ before this level's listing
+    size_t begin;      // this level's entries in entries_
+    size_t next;
+    size_t end;
+  };
+
+  // Lists D_ and makes it the deepest level, keeping of its entries those the walk takes.
+  void List() {
+    const size_t dirLength = D_.size();
+    Level level{dirLength, names_.size(), entries_.size(), entries_.size(), 0};
+    // The pattern follows D in D's own buffer for the search: no string is made for it.
+    std::string N = finder_.Find(D_.append(strPattern_), false);
+    D_.resize(dirLength);
+    for (; !N.empty(); N = finder_.FindNext()) {
+      const bool directory = finder_.IsDirectory();
+      if (directory) {
+        // ".", ".." and every other directory whose name starts with a full stop stay out.
+        if (N.front() == '.') continue;
+      } else if (blnCollectDirs_ || astrFiles_ == nullptr) {
+        continue;
+      }
+      entries_.push_back(Entry{static_cast<std::uint32_t>(names_.size()),
+                               static_cast<std::uint32_t>(N.size()), directory});
+      names_.append(N);
+    }
+    level.end = entries_.size();
+    levels_.push_back(level);
+  }
+
+  // The walk is done below the deepest level: back to the one above.
+  void Leave() {
+    entries_.resize(levels_.back().begin);
+    names_.resize(levels_.back().namesMark);
+    levels_.pop_back();
+    if (!levels_.empty()) D_.resize(levels_.back().dirLength);
+  }
+
+  clsFindFile finder_;
+  const std::string& strPattern_;
+  std::vector<std::string>* const astrFiles_;
+  PathList* const astrDirs_;
+  const bool blnCollectDirs_;
+  std::string D_;  // the directory the walk is in, ending with the separator
+  bool recorded_ = false;
+  std::vector<Level> levels_;
+  std::vector<Entry> entries_;
+  std::string names_;
+};
 
 }  // namespace
 
 void Main::FindFilesRecursive(std::string strStartDir, const std::string& strPattern,
                               std::vector<std::string>* astrFiles, PathList* astrDirs,
                               bool blnCollectDirs) {
-  WalkTree(svc_.find, svc_.ui, std::move(strStartDir), strPattern, astrFiles, astrDirs,
-           blnCollectDirs);
+  TreeWalk(svc_.find, svc_.ui, strPattern, astrFiles, astrDirs, blnCollectDirs)
+      .Run(std::move(strStartDir));
 }
 
 void Main::FindProfileFiles(const std::string& strFileName) {
@@ -108,14 +176,14 @@ void Main::FindProfileFiles(const std::string& strFileName) {
     const ListingScope scope(svc_.find);
     RunStep(lastFailure, [&] { FindFilesRecursive(mstrNetscapeDir, "*.*", nullptr, &dirs, true); });
     std::unordered_set<std::string> entered;
-    std::string chain;  // one buffer for every directory's chain, so that none is allocated
-    dirs.ForEach([&](const std::string& P) {
+    // The chain grows the list's own buffer for the path, and gives it back as it was.
+    dirs.ForEach([&](std::string& P) {
       RunStep(lastFailure, [&] { svc_.form.SetCaption(P); });
       if (!entered.empty() && entered.count(P) != 0) return;
-      RunStep(lastFailure, [&] {
-        chain.assign(P);
-        FollowChain(svc_.find, svc_.ui, chain, strFileName, files, entered);
-      });
+      const size_t length = P.size();
+      RunStep(lastFailure,
+              [&] { FollowChain(svc_.find, svc_.ui, P, strFileName, files, entered); });
+      P.resize(length);
     });
   }
 

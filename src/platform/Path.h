@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace sw {
 
@@ -16,5 +18,21 @@ inline constexpr const char* kPathSeparators = "/";
 // Joins the pieces of a fixed path tail ("Temporary Internet Files", "*.*") with the native
 // separator.
 inline std::string JoinTail(const std::string& a, const std::string& b) { return a + kPathSep + b; }
+
+// How many bytes `a` and `b` share from their start. Deep paths are long and most often one starts
+// the other: that is one comparison of the whole, then of ever smaller blocks.
+inline size_t SharedLength(std::string_view a, std::string_view b) {
+  const size_t most = a.size() < b.size() ? a.size() : b.size();
+  if (std::memcmp(a.data(), b.data(), most) == 0) return most;
+  size_t shared = 0;
+  for (const size_t block : {size_t{4096}, size_t{64}}) {
+    while (shared + block <= most &&
+           std::memcmp(a.data() + shared, b.data() + shared, block) == 0) {
+      shared += block;
+    }
+  }
+  while (a[shared] == b[shared]) ++shared;
+  return shared;
+}
 
 }  // namespace sw

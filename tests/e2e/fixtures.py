@@ -125,3 +125,53 @@ def netscape_root(path):
         write(os.path.join(p, CACHE_KEPT), b"kept")
     write(os.path.join(path, "readme.txt"), b"not a profile\n")
     return path
+
+
+def make_chain(top, name, levels, files):
+    """A chain of `levels` folders named `name` below `top`, `files` (name: bytes) at its bottom;
+    made from each parent's descriptor, as its paths pass PATH_MAX. The bottom's descriptor."""
+    os.makedirs(top, exist_ok=True)
+    fd = os.open(top, os.O_RDONLY | os.O_DIRECTORY)
+    for _ in range(levels):
+        os.mkdir(name, dir_fd=fd)
+        below = os.open(name, os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+        os.close(fd)
+        fd = below
+    for file_name, data in files.items():
+        out = os.open(file_name, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o644, dir_fd=fd)
+        os.write(out, data)
+        os.close(out)
+    return fd
+
+
+def read_at(dir_fd, name):
+    try:
+        fd = os.open(name, os.O_RDONLY, dir_fd=dir_fd)
+    except FileNotFoundError:
+        return None
+    with os.fdopen(fd, "rb") as f:
+        return f.read()
+
+
+def remove_chain(top, name):
+    """Removes a chain that make_chain made, with what its folders hold, one level at a time back
+    up through "..": a tree too deep for a recursive removal."""
+    fd = os.open(top, os.O_RDONLY | os.O_DIRECTORY)
+    depth = 0
+    while True:
+        try:
+            below = os.open(name, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW, dir_fd=fd)
+        except FileNotFoundError:
+            break
+        os.close(fd)
+        fd = below
+        depth += 1
+    for _ in range(depth):
+        for entry in os.listdir(fd):
+            if entry != name:
+                os.unlink(entry, dir_fd=fd)
+        up = os.open("..", os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+        os.close(fd)
+        fd = up
+        os.rmdir(name, dir_fd=fd)
+    os.close(fd)

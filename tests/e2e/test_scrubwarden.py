@@ -170,6 +170,28 @@ class EndToEnd(unittest.TestCase):
                              ["sub", os.path.join("sub", "kept.dat")])
         self.assertEqual(fixtures.read(os.path.join(root, "readme.txt")), b"not a profile\n")
 
+    def test_netscape_history_finds_the_profile_at_the_bottom_of_a_deep_chain(self):
+        """20,000 nested folders: each of their paths is the window's caption in turn while the
+        search looks into it, and the profile at the bottom is rewritten."""
+        root = os.path.join(self.work, "Deep")
+        old, new = fixtures.PREFS[0]
+        bottom = fixtures.make_chain(root, "d", 20000, {"prefs.js": old})
+        try:
+            with self.start() as sw:
+                sw.keys_to_main("space")
+                sw.answer_prompt(NS_PROMPT, root, NS_SUGGESTION)
+                self.desktop.wait_window("Successful!", timeout=300)
+                self.expect_message(
+                    sw, "Successful!",
+                    "Successful!   1 profile(s) protected with Scrubwarden.  "
+                    "The URL history was killed.  ")
+                self.end(sw)
+            self.assertEqual(fixtures.read_at(bottom, "prefs.js"), new)
+            self.assertEqual(fixtures.read_at(bottom, "PREFS.BAK"), old)
+        finally:
+            os.close(bottom)
+            fixtures.remove_chain(root, "d")
+
     def test_folders_chosen_through_links_are_cleaned(self):
         """The Windows directory chosen below the prefix's C: drive (a link to drive_c), and a
         Netscape root chosen through a link: both are cleaned as when chosen by their own paths."""

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/Path.h"
 #include "platform/common/NameRules.h"
 
 namespace sw {
@@ -14,8 +15,11 @@ namespace {
 constexpr size_t kMaxBytes = size_t{32} << 20;
 constexpr size_t kMaxName = 255;  // a name's length is kept in one byte
 constexpr size_t kBlockBytes = size_t{256} << 10;
-// Every so many paths one is kept whole, so that putting a path together takes a few steps.
+// Every so many paths one is kept whole, so that putting a path together takes a few steps; of long
+// paths, fewer, so that the whole ones cost a few bytes a listing however deep the walk went. The
+// walk's own lookups, in its order, put each path together from the one before.
 constexpr size_t kWholeEvery = 16;
+constexpr size_t kWholeBytesEach = 4;
 
 size_t Hash(std::string_view path) { return std::hash<std::string_view>{}(path); }
 
@@ -36,7 +40,7 @@ char* KeptListings::Take(size_t bytes) {
 
 const std::string& KeptListings::PathOf(size_t k, std::string& out) const {
   out.clear();
-  for (size_t j = k - k % kWholeEvery; j <= k; ++j) {
+  for (size_t j = kept_[k].whole; j <= k; ++j) {
     out.resize(kept_[j].shared);
     out.append(kept_[j].path, kept_[j].pathLength);
   }
@@ -51,18 +55,23 @@ void KeptListings::Keep(std::string_view dir, const Listing& names) {
     bytes += length + 1;
   }
   size_t shared = 0;
-  if (kept_.size() % kWholeEvery != 0) {
-    const size_t most = std::min(lastPath_.size(), dir.size());
-    while (shared < most && lastPath_[shared] == dir[shared]) ++shared;
+  const bool whole =
+      kept_.empty() || sinceWhole_ + 1 >= std::max(kWholeEvery, dir.size() / kWholeBytesEach);
+  if (!whole) {
+    shared = SharedLength(lastPath_, dir);
   }
   const std::string_view rest = dir.substr(shared);
   const size_t cost = rest.size() + bytes + sizeof(Kept) + sizeof(index_[0]);
   if (held_ + cost > kMaxBytes) return;
   held_ += cost;
   char* out = Take(rest.size() + bytes);
+  const auto at = static_cast<std::uint32_t>(kept_.size());
   kept_.push_back(Kept{out, static_cast<std::uint32_t>(shared),
-                       static_cast<std::uint32_t>(rest.size()), static_cast<std::uint32_t>(bytes)});
-  lastPath_.assign(dir);
+                       static_cast<std::uint32_t>(rest.size()), static_cast<std::uint32_t>(bytes),
+                       whole ? at : kept_.back().whole});
+  sinceWhole_ = whole ? 0 : sinceWhole_ + 1;
+  lastPath_.resize(shared);
+  lastPath_.append(rest);
   std::memcpy(out, rest.data(), rest.size());
   out += rest.size();
   for (size_t i = 0; i < names.Size(); ++i) {
@@ -73,17 +82,36 @@ void KeptListings::Keep(std::string_view dir, const Listing& names) {
   }
 }
 
+const std::string& KeptListings::CursorPath(size_t k) {
+  if (cursorPathOf_ + 1 == k) {
+    cursorPath_.resize(kept_[k].shared);
+    cursorPath_.append(kept_[k].path, kept_[k].pathLength);
+  } else if (cursorPathOf_ != k) {
+    PathOf(k, cursorPath_);
+  }
+  cursorPathOf_ = k;
+  return cursorPath_;
+}
+
 const KeptListings::Kept* KeptListings::FindKept(std::string_view dir) {
   for (size_t k = cursor_; k < kept_.size() && k < cursor_ + 2; ++k) {
-    if (PathOf(k, scratch_) == dir) {
+    if (CursorPath(k) == dir) {
       cursor_ = k + 1;
       return &kept_[k];
     }
   }
   if (index_.size() < kept_.size()) {
     index_.reserve(kept_.size());
-    for (size_t k = index_.size(); k < kept_.size(); ++k) {
-      index_.emplace_back(Hash(PathOf(k, scratch_)), static_cast<std::uint32_t>(k));
+    // Each path put together from the one before, as it was kept.
+    const size_t from = index_.size();
+    for (size_t k = from; k < kept_.size(); ++k) {
+      if (k == from) {
+        PathOf(k, scratch_);
+      } else {
+        scratch_.resize(kept_[k].shared);
+        scratch_.append(kept_[k].path, kept_[k].pathLength);
+      }
+      index_.emplace_back(Hash(scratch_), static_cast<std::uint32_t>(k));
     }
     std::sort(index_.begin(), index_.end());
   }
@@ -124,9 +152,12 @@ void KeptListings::Clear() {
   next_ = nullptr;
   blockLeft_ = 0;
   held_ = 0;
+  sinceWhole_ = 0;
   std::deque<Kept>().swap(kept_);
   std::string().swap(lastPath_);
   std::string().swap(scratch_);
+  std::string().swap(cursorPath_);
+  cursorPathOf_ = SIZE_MAX;
   std::vector<std::pair<size_t, std::uint32_t>>().swap(index_);
   cursor_ = 0;
 }

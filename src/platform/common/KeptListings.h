@@ -31,17 +31,21 @@ class KeptListings {
   void Clear();
 
  private:
-  // A path is kept as the part it does not share with the path kept before it (every few paths
-  // whole), so that what a listing costs does not grow with the length of the root.
+  // A path is kept as the part it does not share with the path kept before it, and every so many
+  // paths whole, so that what a listing costs grows neither with the length of the root nor with
+  // the depth: the longer the paths, the further apart the whole ones.
   struct Kept {
     const char* path;      // the unshared part of the path, then per entry its length (one byte)
                            // and its bytes
     std::uint32_t shared;  // bytes taken from the path kept before
     std::uint32_t pathLength;  // of the unshared part
     std::uint32_t namesLength;
+    std::uint32_t whole;  // the one kept whole that putting it together starts from
   };
   // The path of kept_[k], put together in `out`.
   const std::string& PathOf(size_t k, std::string& out) const;
+  // The path of kept_[k], from the one put together before when it is kept_[k - 1].
+  const std::string& CursorPath(size_t k);
   // The kept listing of `dir`, or nullptr.
   const Kept* FindKept(std::string_view dir);
   // Room for `bytes` more, in blocks that never move: what is kept is written once, and memory is
@@ -53,11 +57,14 @@ class KeptListings {
   size_t blockLeft_ = 0;  // and its size
   size_t held_ = 0;
   std::deque<Kept> kept_;
-  std::string lastPath_;  // the path kept last
-  std::string scratch_;   // a path put together for a comparison
+  std::string lastPath_;   // the path kept last
+  size_t sinceWhole_ = 0;  // paths kept since the last one kept whole
+  std::string scratch_;    // a path put together for a comparison
   // A walk looks into its directories in the order it listed them: the next lookup is most likely
   // for the listing after the one found last, so that is tried before the index.
   size_t cursor_ = 0;
+  std::string cursorPath_;  // the path of kept_[cursorPathOf_]
+  size_t cursorPathOf_ = SIZE_MAX;
   std::vector<std::pair<size_t, std::uint32_t>> index_;  // (hash of the path, kept_ index), sorted
 };
 

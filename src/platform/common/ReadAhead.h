@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -15,16 +16,18 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Path.h"
+
 namespace sw {
 
-using ReadAheadFault = std::function<bool(const std::string& path)>;
+using ReadAheadFault = std::function<bool(const std::string& name)>;
 inline ReadAheadFault& ReadAheadFaultForTests() {
   static ReadAheadFault fault;
   return fault;
 }
 
 // Tests only: while set (before a walk's listing scope begins, until it ends), a read ahead of a
-// directory whose path `fault` accepts fails, as a read that the system refused. `fault` is called
+// directory whose name `fault` accepts fails, as a read that the system refused. `fault` is called
 // as part of each read ahead, on the thread that makes it (a worker's or the walk's own).
 inline void FailReadsAheadForTests(ReadAheadFault fault) {
   ReadAheadFaultForTests() = std::move(fault);
@@ -62,9 +65,7 @@ inline void ReadAheadFromTheDiskForTests(bool fromTheDisk) {
 //   kSeparator                       what ends a directory's path
 //   Count(names), Name(names, i)     the entries of a listing
 //   Entered(names, i)                the walk enters that entry (a directory, not a link)
-//   Read(parent, path, name, out, opened)
-//                                    opens `name` below the open `parent` (`path` the walk's own
-//                                    for it, ending with the separator) and lists it whole into
+//   Read(parent, name, out, opened)  opens `name` below the open `parent` and lists it whole into
 //                                    `out`; `opened` the open folder when the walk may need it
 //                                    (it has subdirectories). False when it cannot be read.
 //   MaxHeld()                        open folders held at most
@@ -118,13 +119,21 @@ class ReadAhead {
   // gives (a std::unique_ptr<Folder> of the walk's own, or null), asked only when it is needed.
   template <class OpenFolder>
   void Offer(std::string_view dir, const Names& names, OpenFolder&& open) {
-    if (unread_ == nullptr || unread_->path.View() != dir) return;
+    // Offered by the listing that Take just left to the walk: a path of another length is another.
+    if (unread_ == nullptr || dir.size() != walkPath_.size()) return;
     const std::shared_ptr<Node> node = std::move(unread_);
+    if (!Reserve()) return;
     std::unique_ptr<Folder> own = open();
-    if (own == nullptr) return;
+    if (own == nullptr) {
+      held_->fetch_sub(1);
+      return;
+    }
     std::vector<std::shared_ptr<Node>> children = Predict(node, names, Hold(std::move(own)), false);
     if (children.empty()) return;
     node->children = children;
+    // A lone subdirectory is the walk's very next listing: the walk reads it sooner than a reader
+    // woken for it would (down a chain, every level would cost two wake-ups).
+    if (children.size() == 1) return;
     std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
     Lock(lock);
     Queue(node, std::move(children));
@@ -136,13 +145,20 @@ class ReadAhead {
   // dropped: the walk has passed it.
   bool Take(std::string_view dir, Names& out, std::shared_ptr<Folder>& folder) {
     unread_.reset();
-    while (!stack_.empty() && !Below(stack_.back().node->path.View(), dir)) Leave();
+    // Every frame's path is the start of the walk's: one comparison tells which lie above `dir`.
+    const size_t shared = SharedLength(walkPath_, dir);
+    while (!stack_.empty() &&
+           !(stack_.back().pathLength <= shared && stack_.back().pathLength < dir.size())) {
+      Leave();
+    }
+    walkPath_.resize(shared);
+    walkPath_.append(dir.substr(shared));
     if (stack_.empty()) {
       // The first listing of a walk, or one outside the last: a walk begins there.
       DropQueue();
-      unread_ = std::make_shared<Node>(dir, Key{}, nullptr, ahead_);
+      unread_ = std::make_shared<Node>(std::string_view(), Key{}, nullptr, ahead_);
       unread_->state.store(kTaken);
-      stack_.push_back(Frame{unread_});
+      Enter(unread_);
       return false;
     }
     Frame& top = stack_.back();
@@ -150,9 +166,10 @@ class ReadAhead {
     const size_t at = Place(top, dir);
     if (at == children.size()) {
       // Not predicted: the walk reads it, and what is below it is read ahead from its listing.
-      unread_ = std::make_shared<Node>(dir, Key(top.node->key, UINT32_MAX), top.node, ahead_);
+      unread_ = std::make_shared<Node>(std::string_view(), Key(top.node->key, UINT32_MAX), top.node,
+                                       ahead_);
       unread_->state.store(kTaken);
-      stack_.push_back(Frame{unread_});
+      Enter(unread_);
       return false;
     }
     for (size_t skipped = top.next; skipped < at; ++skipped) Drop(children[skipped]);
@@ -162,7 +179,7 @@ class ReadAhead {
     if (state == kPending && node->state.compare_exchange_strong(state, kTaken)) {
       node->parentFolder.reset();  // no reader will open it: the queue may hold it a while yet
       unread_ = node;              // the walk reads it itself
-      stack_.push_back(Frame{std::move(node)});
+      Enter(std::move(node));
       return false;
     }
     if (state == kReading) state = AwaitRead(*node, children, at + 1);
@@ -176,7 +193,7 @@ class ReadAhead {
       unread_ = node;  // its read failed: the walk reads it again and meets the failure itself
       node->children.clear();
     }
-    stack_.push_back(Frame{std::move(node)});
+    Enter(std::move(node));
     return read;
   }
 
@@ -205,32 +222,45 @@ class ReadAhead {
     std::unique_ptr<T[]> heap_;
   };
 
-  // A directory's path, as long as most are within the node.
-  class Path {
+  // A directory's name (its path is the walk's, held once), as long as most are within the node.
+  class Name {
    public:
-    explicit Path(std::string_view text) : text_(text.data(), text.size(), nullptr, 0) {}
+    explicit Name(std::string_view text) : text_(text.data(), text.size(), nullptr, 0) {}
     std::string_view View() const { return std::string_view(text_.Data(), text_.Size()); }
 
    private:
-    InlineArray<char, 96> text_;
+    InlineArray<char, 24> text_;
   };
 
   // The place in the walk's order: from the walk's root down, the place of each directory in its
-  // parent's listing. Held within the node as deep as most trees go, so that comparing two (the
-  // readers' queue does it at every turn) need not reach memory of its own.
+  // parent's listing, for the first levels, within the node, so that comparing two (the readers'
+  // queue does it at every turn) need not reach memory of its own and a deep tree costs no more a
+  // node. Below them the order is the likeliest: of two places there that the first levels do not
+  // tell apart, the deeper one first, as a depth-first walk comes to the deeper one first when
+  // both are below its path.
   class Key {
    public:
     Key() = default;
     Key(const Key& parent, std::uint32_t place)
-        : places_(parent.places_.Data(), parent.places_.Size(), &place, 1) {}
+        : places_(parent.places_), depth_(parent.depth_ + 1), last_(place) {
+      if (parent.depth_ < kKeyLevels) places_[parent.depth_] = place;
+    }
     bool operator<(const Key& other) const {
-      return std::lexicographical_compare(places_.Data(), places_.Data() + places_.Size(),
-                                          other.places_.Data(),
-                                          other.places_.Data() + other.places_.Size());
+      const std::uint32_t kept = std::min({depth_, other.depth_, kKeyLevels});
+      for (std::uint32_t i = 0; i < kept; ++i) {
+        if (places_[i] != other.places_[i]) return places_[i] < other.places_[i];
+      }
+      // One holds all of its places: it is the other or above it, which comes first.
+      if (depth_ <= kKeyLevels || other.depth_ <= kKeyLevels) return depth_ < other.depth_;
+      if (depth_ != other.depth_) return depth_ > other.depth_;
+      return last_ < other.last_;
     }
 
    private:
-    InlineArray<std::uint32_t, 8> places_;
+    static constexpr std::uint32_t kKeyLevels = 8;
+    std::array<std::uint32_t, kKeyLevels> places_{};
+    std::uint32_t depth_ = 0;
+    std::uint32_t last_ = 0;
   };
   enum State : int {
     kPending,  // to be read
@@ -242,15 +272,15 @@ class ReadAhead {
 
   // A directory that the walk is predicted to list.
   struct Node {
-    Node(std::string_view p, Key k, const std::shared_ptr<Node>& up,
+    Node(std::string_view n, Key k, const std::shared_ptr<Node>& up,
          std::shared_ptr<std::atomic<long>> count)
-        : path(p), key(std::move(k)), parent(up), ahead(std::move(count)) {}
+        : name(n), key(std::move(k)), parent(up), ahead(std::move(count)) {}
     // One that a reader took counts against the window till the walk takes it from the reader.
     ~Node() {
       if (counted && state.load(std::memory_order_relaxed) != kTaken) ahead->fetch_sub(1);
     }
 
-    const Path path;  // ending with the separator
+    const Name name;  // its path is its parent's, the name and the separator
     const Key key;
     const std::weak_ptr<Node> parent;
     std::shared_ptr<Folder> parentFolder;  // what it is opened from, until it is read
@@ -270,26 +300,38 @@ class ReadAhead {
   // A directory that the walk has entered, and how far it got through the predicted ones below.
   struct Frame {
     std::shared_ptr<Node> node;
+    size_t pathLength = 0;  // its path is the walk's up to here
     size_t next = 0;
-    // The predicted ones from `next` on by path, made when the walk first lists one out of order.
+    // The predicted ones from `next` on by name, made when the walk first lists one out of order.
     std::unique_ptr<std::unordered_map<std::string, size_t>> places = nullptr;
   };
 
-  // Where `dir` is among the predicted directories below `frame` from its next on; their count
-  // when it is not one of them. A walk that lists many directories not predicted (folders that
-  // are links, on Windows) looks each up at once, not through all those after.
+  // The walk enters `node`, whose path is the walk's. The directory it entered before, when the
+  // walk has taken every one predicted below it, goes at once rather than wait for the walk to
+  // come back: a deep chain holds a frame or two, not one a level.
+  void Enter(std::shared_ptr<Node> node) {
+    if (!stack_.empty() && stack_.back().next >= stack_.back().node->children.size()) Leave();
+    stack_.push_back(Frame{std::move(node), walkPath_.size()});
+  }
+
+  // Where `dir`, which lies below `frame`, is among the predicted directories below it from its
+  // next on; their count when it is not one of them. A walk that lists many directories not
+  // predicted (folders that are links, on Windows) looks each up at once, not through all those
+  // after.
   static size_t Place(Frame& frame, std::string_view dir) {
     const std::vector<std::shared_ptr<Node>>& children = frame.node->children;
-    if (frame.next < children.size() && children[frame.next]->path.View() == dir) {
+    if (dir.back() != System::kSeparator) return children.size();
+    const std::string_view name = dir.substr(frame.pathLength, dir.size() - frame.pathLength - 1);
+    if (frame.next < children.size() && children[frame.next]->name.View() == name) {
       return frame.next;
     }
     if (frame.places == nullptr) {
       frame.places = std::make_unique<std::unordered_map<std::string, size_t>>();
       for (size_t i = frame.next; i < children.size(); ++i) {
-        frame.places->emplace(children[i]->path.View(), i);
+        frame.places->emplace(children[i]->name.View(), i);
       }
     }
-    const auto place = frame.places->find(std::string(dir));
+    const auto place = frame.places->find(std::string(name));
     if (place == frame.places->end() || place->second < frame.next) return children.size();
     return place->second;
   }
@@ -344,13 +386,19 @@ class ReadAhead {
     lock.lock();
   }
 
-  static bool Below(std::string_view parent, std::string_view dir) {
-    return dir.size() > parent.size() && dir.compare(0, parent.size(), parent) == 0;
+  // Counts one more open folder in held_, where there is room for it: each is counted from before
+  // it is opened (a reader's while it reads too) till it is closed, so that the readers never take
+  // more than their share of the descriptors or handles that the process may open.
+  bool Reserve() {
+    long held = held_->load();
+    while (held < maxHeld_) {
+      if (held_->compare_exchange_weak(held, held + 1)) return true;
+    }
+    return false;
   }
 
-  // A shared folder that counts itself in held_.
+  // A shared folder, counted in held_ by Reserve, that gives its count back when it closes.
   std::shared_ptr<Folder> Hold(std::unique_ptr<Folder> folder) {
-    held_->fetch_add(1);
     return std::shared_ptr<Folder>(folder.release(), [held = held_](Folder* owned) {
       delete owned;
       held->fetch_sub(1);
@@ -364,12 +412,10 @@ class ReadAhead {
     std::vector<std::shared_ptr<Node>> children;
     if (folder == nullptr) return children;
     const size_t count = System::Count(names);
-    std::string path;
     for (size_t i = 0; i < count; ++i) {
       const std::string_view name = System::Name(names, i);
       if (!System::Entered(names, i) || name.empty() || name.front() == '.') continue;
-      path.assign(node->path.View()).append(name).push_back(System::kSeparator);
-      children.push_back(std::make_shared<Node>(path, Key(node->key, static_cast<std::uint32_t>(i)),
+      children.push_back(std::make_shared<Node>(name, Key(node->key, static_cast<std::uint32_t>(i)),
                                                 node, ahead_));
       children.back()->parentFolder = folder;
       children.back()->madeByReader = byReader;
@@ -583,13 +629,6 @@ class ReadAhead {
     }
   }
 
-  // The last component of `path`, which ends with the separator.
-  static std::string_view LastComponent(std::string_view path) {
-    const size_t end = path.size() - 1;
-    const size_t start = path.rfind(System::kSeparator, end - 1) + 1;
-    return path.substr(start, end - start);
-  }
-
   // Claims `node`, still to be read, for reading: whether no one else took it first. From then
   // on it counts against the window.
   bool Claimed(Node& node) {
@@ -629,10 +668,12 @@ class ReadAhead {
     const bool timed = reader != nullptr && countsDiskReads_;
     const auto start =
         timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
-    const std::string_view path = node->path.View();
-    const bool read =
-        !(fault_ && fault_(std::string(path))) &&
-        System::Read(*node->parentFolder, path, LastComponent(path), node->names, opened);
+    const std::string_view name = node->name.View();
+    // Without room for one more open folder it is not read: it fails, and the walk reads it itself.
+    const bool reserved = Reserve();
+    const bool read = reserved && !(fault_ && fault_(std::string(name))) &&
+                      System::Read(*node->parentFolder, name, node->names, opened);
+    if (reserved && (!read || opened == nullptr)) held_->fetch_sub(1);
     // A read quicker than any disk answers came from the cache: the count is asked (a system call
     // dearer than the clock) only of slower ones, which a wait for the processor also makes.
     if (timed) {
@@ -709,7 +750,8 @@ class ReadAhead {
   std::vector<std::vector<std::shared_ptr<Node>>> toFree_;  // released by the walk
 
   // The walk's side, its own.
-  std::vector<Frame> stack_;      // from the walk's root to the directory it took last
+  std::vector<Frame> stack_;      // from the walk's root to the directory it took last, in part
+  std::string walkPath_;          // of the directory it took last
   std::shared_ptr<Node> unread_;  // the directory that Take left to the walk, till it is offered
   std::vector<std::shared_ptr<Node>> released_;  // let go, to hand to the readers
   std::mutex walkMutex_;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Path.h"
+
 namespace sw::linuxfs {
 
 namespace {
@@ -15,11 +17,10 @@ constexpr size_t kMaxAnchors = 32;
 }  // namespace
 
 void DirAnchors::LeaveFor(std::string_view dir) {
-  while (!anchors_.empty()) {
-    const std::string& above = anchors_.back().path;
-    if (dir.size() >= above.size() && dir.compare(0, above.size(), above) == 0) break;
-    anchors_.pop_back();
-  }
+  if (anchors_.empty()) return;
+  const size_t shared = SharedLength(path_, dir);
+  while (!anchors_.empty() && anchors_.back().pathLength > shared) anchors_.pop_back();
+  path_.resize(anchors_.empty() ? 0 : anchors_.back().pathLength);
 }
 
 bool DirAnchors::OpenChild(std::string_view dir, OpenedDir& opened, bool forReading) {
@@ -27,7 +28,7 @@ bool DirAnchors::OpenChild(std::string_view dir, OpenedDir& opened, bool forRead
   if (anchors_.empty()) return false;
   const int mode = forReading ? O_RDONLY : O_PATH;
   const int anchor = anchors_.back().fd.Get();
-  const std::string_view rest = dir.substr(anchors_.back().path.size());
+  const std::string_view rest = dir.substr(anchors_.back().pathLength);
   if (rest.empty()) {
     opened = OpenedDir{UniqueFd(openat(anchor, ".", mode | O_DIRECTORY | O_CLOEXEC))};
     if (!opened.fd.Valid()) opened.error = errno;
@@ -50,15 +51,16 @@ bool DirAnchors::OpenChild(std::string_view dir, OpenedDir& opened, bool forRead
   return true;
 }
 
-void DirAnchors::Hold(std::string_view dir, int openFd) {
+void DirAnchors::Hold(std::string_view dir, int openFd, bool leftFor) {
   if (dir.empty() || dir.front() != '/' || dir.back() != '/') return;
-  LeaveFor(dir);  // a directory reached without OpenChild leaves the ones beside it too
-  if (!anchors_.empty() && anchors_.back().path == dir) return;
+  if (!leftFor) LeaveFor(dir);  // a directory reached without OpenChild leaves the ones beside it
+  if (!anchors_.empty() && anchors_.back().pathLength == dir.size()) return;  // dir itself
   UniqueFd fd(openat(openFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!fd.Valid()) return;
   // A chain deeper than the anchors goes on from its deepest ones.
   if (anchors_.size() >= kMaxAnchors) anchors_.erase(anchors_.begin());
-  anchors_.push_back(Anchor{std::string(dir), std::move(fd)});
+  path_.append(dir.substr(path_.size()));
+  anchors_.push_back(Anchor{dir.size(), std::move(fd)});
 }
 
 }  // namespace sw::linuxfs

@@ -25,20 +25,26 @@ class DirAnchors {
   bool OpenChild(std::string_view dir, OpenedDir& opened, bool forReading = true);
 
   // Holds `dir`, whose directory `openFd` is open, as the next anchor; the shallowest anchor is
-  // let go when too many are held.
-  void Hold(std::string_view dir, int openFd);
+  // let go when too many are held. `leftFor` says that OpenChild has just let go of those not
+  // above `dir`, so that they need not be compared again.
+  void Hold(std::string_view dir, int openFd, bool leftFor = false);
 
-  void Clear() { anchors_.clear(); }
+  void Clear() {
+    anchors_.clear();
+    std::string().swap(path_);
+  }
 
  private:
   // Lets go the anchors that are neither above `dir` nor `dir` itself.
   void LeaveFor(std::string_view dir);
 
+  // Each anchor's path is the start of the deepest one's: the path is held once.
   struct Anchor {
-    std::string path;
+    size_t pathLength;
     UniqueFd fd;
   };
   std::vector<Anchor> anchors_;
+  std::string path_;  // of the deepest anchor
 };
 
 }  // namespace sw::linuxfs

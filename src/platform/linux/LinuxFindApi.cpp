@@ -10,6 +10,7 @@
 #include "platform/common/NameRules.h"
 #include "platform/linux/DirAnchors.h"
 #include "platform/linux/EntryInfo.h"
+#include "platform/linux/Errors.h"
 #include "platform/linux/FileTimes.h"
 #include "platform/linux/Listing.h"
 #include "platform/linux/PathWalk.h"
@@ -70,6 +71,20 @@ FindHandle LinuxFindApi::Start(std::unique_ptr<Search> search, FindData& findDat
   return searches_.Add(std::move(search));
 }
 
+template <class Open>
+linuxfs::OpenedDir LinuxFindApi::OpenWalked(std::string_view dir, Open&& open) {
+  linuxfs::OpenedDir opened = open();
+  if (opened.fd.Valid() || (opened.error != EMFILE && opened.error != ENFILE)) return opened;
+  // The workers end, and with them every descriptor the read-ahead held; the walk goes on alone.
+  readAhead_.reset();
+  anchors_->Clear();
+  opened = open();
+  if (!opened.fd.Valid() && (opened.error == EMFILE || opened.error == ENFILE)) {
+    linuxfs::ThrowError(opened.error, std::string(dir));
+  }
+  return opened;
+}
+
 int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   const bool scoped = scopeDepth_ > 0;
   // A walk's whole listings: read ahead of it where they can be, and kept for its lookups.
@@ -80,10 +95,14 @@ int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   linuxfs::OpenedDir dir;
   const bool readAhead =
       walked && readAhead_ != nullptr && readAhead_->Take(parts.dir, names, readFd);
+  bool anchored = false;  // opened from an anchor, the anchors left for it
   if (!readAhead) {
-    if (!scoped || !anchors_->OpenChild(parts.dir, dir)) {
-      dir = linuxfs::OpenDirectory(parts.dir, true);
-    }
+    dir = OpenWalked(parts.dir, [&] {
+      linuxfs::OpenedDir opened;
+      anchored = scoped && anchors_->OpenChild(parts.dir, opened);
+      if (!anchored) opened = linuxfs::OpenDirectory(parts.dir, true);
+      return opened;
+    });
     if (dir.isLink) return 0;  // a listed directory reached through a link holds nothing
     if (!dir.fd.Valid()) return dir.error;
     const int error = linuxfs::ListKnown(dir.fd.Get(), parts.last, names);
@@ -94,7 +113,7 @@ int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   kept_->Keep(parts.dir, names);
   for (size_t i = 0; i < names.Size(); ++i) {
     if (IsSubdirectory(names.Name(i), names.Type(i))) {
-      anchors_->Hold(parts.dir, fd);
+      anchors_->Hold(parts.dir, fd, anchored);
       if (readAhead_ != nullptr) {
         readAhead_->Offer(parts.dir, names, [fd]() -> std::unique_ptr<linuxfs::UniqueFd> {
           const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -114,10 +133,13 @@ void LinuxFindApi::LookUpScoped(const sw::PathParts& parts, Search& search) {
   const KeptListings::Lookup kept = kept_->Find(parts.dir, parts.last, stored);
   if (kept == KeptListings::Lookup::Absent) return;
   const bool absolute = !parts.dir.empty() && parts.dir.front() == '/';
-  linuxfs::OpenedDir dir;
-  if (!absolute || !anchors_->OpenChild(parts.dir, dir, false)) {
-    dir = linuxfs::OpenDirectory(parts.dir, false);
-  }
+  linuxfs::OpenedDir dir = OpenWalked(parts.dir, [&] {
+    linuxfs::OpenedDir opened;
+    if (!absolute || !anchors_->OpenChild(parts.dir, opened, false)) {
+      opened = linuxfs::OpenDirectory(parts.dir, false);
+    }
+    return opened;
+  });
   if (!dir.fd.Valid()) return;  // missing, or a link: nothing to find there
   const std::string* listed = kept == KeptListings::Lookup::Listed ? &stored : nullptr;
   if (linuxfs::LookUp(dir.fd.Get(), parts.last, false, listed, search.names) != 0) {
@@ -135,7 +157,6 @@ FindHandle LinuxFindApi::FirstEntry(const std::string& fileName, FindData& findD
   const sw::PathParts parts = sw::SplitLast(fileName);
   const bool lookup = !parts.last.empty() && !sw::HasWildcards(parts.last);
   std::unique_ptr<Search> search = NewSearch();
-  search->dir.assign(parts.dir);
   search->names.Clear();
   search->next = 0;
   if (lookup) {
@@ -152,6 +173,7 @@ FindHandle LinuxFindApi::FirstEntry(const std::string& fileName, FindData& findD
     Recycle(std::move(search));
     return kInvalidFindHandle;
   }
+  search->dir.assign(parts.dir);  // only a search that found something is asked of its entries
   return Start(std::move(search), findData);
 }
 

@@ -15,6 +15,7 @@ template <class System>
 class ReadAhead;
 namespace linuxfs {
 class DirAnchors;
+struct OpenedDir;
 struct ReadAheadSystem;
 }  // namespace linuxfs
 
@@ -53,6 +54,11 @@ class LinuxFindApi : public IFindApi {
   void LookUpScoped(const sw::PathParts& parts, Search& search);
   // Lists a directory for a pattern into `search`; 0 or an errno.
   int ListPattern(const sw::PathParts& parts, Search& search);
+  // The walk's own open of `dir` by `open`. Where the process has run out of descriptors, the
+  // read-ahead and the anchors give theirs back and it is tried once more; still short, it raises
+  // the run-time error for that, rather than take the directory for one that holds nothing.
+  template <class Open>
+  linuxfs::OpenedDir OpenWalked(std::string_view dir, Open&& open);
 
   SearchTable<Search> searches_;                // the open ones
   std::vector<std::unique_ptr<Search>> spare_;  // closed, kept for their buffers

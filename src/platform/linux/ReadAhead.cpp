@@ -28,8 +28,8 @@ bool HasSubdirectory(const Listing& names) {
 
 bool ReadAheadSystem::Entered(const Listing& names, size_t i) { return names.Type(i) == DT_DIR; }
 
-bool ReadAheadSystem::Read(const UniqueFd& parent, std::string_view /*path*/, std::string_view name,
-                           Listing& out, std::unique_ptr<UniqueFd>& opened) {
+bool ReadAheadSystem::Read(const UniqueFd& parent, std::string_view name, Listing& out,
+                           std::unique_ptr<UniqueFd>& opened) {
   const std::string component(name);
   UniqueFd fd(
       openat(parent.Get(), component.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -39,8 +39,8 @@ bool ReadAheadSystem::Read(const UniqueFd& parent, std::string_view /*path*/, st
   return true;
 }
 
-// At most an eighth of the descriptors the process may open, so that the walk and the rest of the
-// program never run short because of the readers.
+// At most an eighth of the descriptors the process may open, those the readers read with
+// included, so that the walk and the rest of the program never run short because of the readers.
 long ReadAheadSystem::MaxHeld() {
   struct rlimit limit;
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {

@@ -16,7 +16,8 @@ struct ReadAheadSystem {
   using Folder = UniqueFd;
   using Names = Listing;
   static constexpr char kSeparator = '/';
-  // Descriptors held at most (fewer where the process may open few), besides one a worker.
+  // Descriptors held at most (fewer where the process may open few), each worker's while it reads
+  // among them.
   static constexpr long kMaxDescriptors = 64;
   // glibc's allocator gives each thread an arena of its own.
   static constexpr bool kAllocatesPerThread = true;
@@ -24,8 +25,8 @@ struct ReadAheadSystem {
   static size_t Count(const Listing& names) { return names.Size(); }
   static std::string_view Name(const Listing& names, size_t i) { return names.Name(i); }
   static bool Entered(const Listing& names, size_t i);
-  static bool Read(const UniqueFd& parent, std::string_view path, std::string_view name,
-                   Listing& out, std::unique_ptr<UniqueFd>& opened);
+  static bool Read(const UniqueFd& parent, std::string_view name, Listing& out,
+                   std::unique_ptr<UniqueFd>& opened);
   static long MaxHeld();
   // The processors this process may run on.
   static unsigned Processors();

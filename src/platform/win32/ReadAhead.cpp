@@ -3,9 +3,32 @@
 #include <exception>
 
 #include "platform/win32/PathWalk.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/WinPath.h"
 
 namespace sw::win32 {
+
+namespace {
+
+// Whether the walk's full path of a name below a folder ends in that name as it is: the system's
+// own form of a path drops a name's trailing dots and spaces and turns a device's name into the
+// device, and the walk reads such a folder itself.
+bool KeptAsItIs(std::wstring_view name) {
+  if (name.empty() || name.back() == L'.' || name.back() == L' ') return false;
+  if (name.find_first_of(L"\\/:") != std::wstring_view::npos) return false;
+  std::wstring base(name.substr(0, name.find(L'.')));
+  while (!base.empty() && base.back() == L' ') base.pop_back();
+  for (wchar_t& c : base) c = (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
+  if (base == L"CON" || base == L"PRN" || base == L"AUX" || base == L"NUL" || base == L"CONIN$" ||
+      base == L"CONOUT$") {
+    return false;
+  }
+  return !(base.size() == 4 &&
+           (base.compare(0, 3, L"COM") == 0 || base.compare(0, 3, L"LPT") == 0) &&
+           base[3] >= L'0' && base[3] <= L'9');
+}
+
+}  // namespace
 
 bool HasSubfolder(const std::vector<DirEntry>& entries) {
   for (const DirEntry& entry : entries) {
@@ -22,23 +45,17 @@ unsigned ReadAheadSystem::Processors() {
   return count;
 }
 
-bool ReadAheadSystem::Read(const ListedFolder& parent, std::string_view dir,
-                           std::string_view /*name*/, FolderListing& out,
+bool ReadAheadSystem::Read(const ListedFolder& parent, std::string_view name, FolderListing& out,
                            std::unique_ptr<ListedFolder>& opened) {
-  const std::string path(dir);
-  // The folder the walk's own listing of `path` would open: the same conversion of the same text,
-  // which must name a folder right below the parent's.
-  WidePath wide = ToWidePath(path);
-  if (wide.error != 0) return false;
-  if (wide.path.back() != L'\\') wide.path.push_back(L'\\');
+  // The folder the walk's own listing would open: the parent's path, the name, the separator.
+  const std::optional<std::wstring> wideName = TryWide(name);
+  if (!wideName || !KeptAsItIs(*wideName)) return false;
+  WidePath wide;
+  wide.path.reserve(parent.path.size() + wideName->size() + 1);
+  wide.path.append(parent.path).append(*wideName).push_back(L'\\');
   if (wide.path.size() + 3 > kMaxWidePath) return false;  // the walk's own read says why
-  const size_t slash = wide.path.rfind(L'\\', wide.path.size() - 2);
-  if (slash == std::wstring::npos || slash + 1 != parent.path.size() ||
-      wide.path.compare(0, parent.path.size(), parent.path) != 0) {
-    return false;
-  }
-  const std::wstring_view component =
-      std::wstring_view(wide.path).substr(slash + 1, wide.path.size() - slash - 2);
+  const std::string path = Utf8ForMessage(wide.path);
+  const std::wstring_view component(*wideName);
   OpenedFolder folder = OpenFolderBelow(parent.handle.Get(), component, wide.path,
                                         FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, kShareAll);
   if (!folder.handle.Valid()) return false;

@@ -42,8 +42,8 @@ struct ReadAheadSystem {
   static bool Entered(const FolderListing& names, size_t i) {
     return IsRealDirectory(names.entries[i].attributes);
   }
-  static bool Read(const ListedFolder& parent, std::string_view dir, std::string_view name,
-                   FolderListing& out, std::unique_ptr<ListedFolder>& opened);
+  static bool Read(const ListedFolder& parent, std::string_view name, FolderListing& out,
+                   std::unique_ptr<ListedFolder>& opened);
   static long MaxHeld() { return kMaxHandles; }
   // The processors this process may run on.
   static unsigned Processors();

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/RunTimeError.h"
+#include "platform/common/ErrorTexts.h"
 #include "platform/common/KeptListings.h"
 #include "platform/common/NameRules.h"
 #include "platform/win32/Listing.h"
@@ -42,6 +44,15 @@ bool KeptForm(const std::vector<win32::DirEntry>& entries, Listing& out) {
     out.Add(entry.name, 0);
   }
   return true;
+}
+
+// A failure of the program's own for want of handles or memory, not one of the folder.
+bool Shortage(long error) { return error == err::kTooManyFiles || error == err::kOutOfMemory; }
+
+// A path longer than Windows takes, in the \\?\ form the walk opens it by.
+bool TooLongForWindows(const std::string& path) {
+  const std::optional<std::wstring> wide = win32::TryWide(path);
+  return wide && wide->size() + 4 > win32::kMaxWidePath;
 }
 
 std::wstring WithoutSeparator(std::wstring path) {
@@ -87,6 +98,17 @@ void Win32FindApi::ListWalked(const std::string& fileName, std::string_view dir,
     // The folder stays open while its subfolders are read ahead: others may still rename or
     // delete it meanwhile, as any folder of the tree.
     matches = win32::MatchPath(fileName, true, anchors_.get(), win32::kShareAll);
+    if (Shortage(matches.error)) {
+      // The readers end, and with them every handle the read-ahead held; the walk goes on alone.
+      readAhead_.reset();
+      anchors_->Clear();
+      matches = win32::MatchPath(fileName, true, anchors_.get(), win32::kShareAll);
+      if (Shortage(matches.error)) throw FileError(matches.error, fileName);
+    }
+    // Deeper than Windows reaches: said, never taken for a folder that holds nothing.
+    if (matches.error == err::kPathFileAccessError && TooLongForWindows(fileName)) {
+      throw FileError(matches.error, fileName);
+    }
     // A folder that is a link lists nothing, and nothing of it is kept.
     if (matches.error != 0 || !matches.folder.Valid()) return;
     listing.dir = std::move(matches.dir);

@@ -53,10 +53,9 @@ struct MemorySystem {
   static size_t Count(const Names& names) { return names.entries.size(); }
   static std::string_view Name(const Names& names, size_t i) { return names.entries[i].name; }
   static bool Entered(const Names& names, size_t i) { return names.entries[i].directory; }
-  static bool Read(const Folder& parent, std::string_view dir, std::string_view name, Names& out,
+  static bool Read(const Folder& parent, std::string_view name, Names& out,
                    std::unique_ptr<Folder>& opened) {
-    const std::string path(dir);
-    if (path != parent.path + std::string(name) + "/") return false;
+    const std::string path = parent.path + std::string(name) + "/";
     const auto listing = tree->listings.find(path);
     if (listing == tree->listings.end()) return false;
     tree->Count(path);

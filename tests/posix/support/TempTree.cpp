@@ -8,6 +8,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -48,27 +49,49 @@ std::vector<std::string> Names(int dirFd) {
 }
 
 // Empties the directory open as `dirFd`, deepest first, and returns a descriptor of the same
-// directory: the walk holds two descriptors at most, going back up through "..".
+// directory: the walk holds two descriptors at most, going back up through "..", and keeps only
+// the names on its way down, so that a tree of any depth goes.
 int Empty(int dirFd) {
-  fchmod(dirFd, 0700);
-  for (const std::string& name : Names(dirFd)) {
-    struct stat entry;
-    if (fstatat(dirFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISDIR(entry.st_mode)) {
-      unlinkat(dirFd, name.c_str(), 0);
+  std::vector<std::string> down;
+  // Per level on the way down, the directories there that would not go: left, the others taken.
+  std::vector<std::vector<std::string>> stuck(1);
+  for (;;) {
+    fchmod(dirFd, 0700);
+    std::string sub;
+    for (const std::string& name : Names(dirFd)) {
+      struct stat entry;
+      if (fstatat(dirFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (!S_ISDIR(entry.st_mode)) {
+        unlinkat(dirFd, name.c_str(), 0);
+      } else if (sub.empty() &&
+                 std::find(stuck.back().begin(), stuck.back().end(), name) == stuck.back().end()) {
+        sub = name;
+      }
+    }
+    if (!sub.empty()) {
+      fchmodat(dirFd, sub.c_str(), 0700, 0);
+      const int child = openat(dirFd, sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (child >= 0) {
+        close(dirFd);
+        dirFd = child;
+        down.push_back(std::move(sub));
+        stuck.emplace_back();
+        continue;
+      }
+      stuck.back().push_back(std::move(sub));
       continue;
     }
-    fchmodat(dirFd, name.c_str(), 0700, 0);
-    const int child = openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (child < 0) continue;
+    if (down.empty()) return dirFd;
+    const int up = openat(dirFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     close(dirFd);
-    const int back = Empty(child);
-    dirFd = openat(back, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    close(back);
-    if (dirFd < 0) return dirFd;
-    unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
+    if (up < 0) return up;
+    dirFd = up;
+    stuck.pop_back();
+    if (unlinkat(dirFd, down.back().c_str(), AT_REMOVEDIR) != 0) {
+      stuck.back().push_back(down.back());
+    }
+    down.pop_back();
   }
-  return dirFd;
 }
 
 }  // namespace
