@@ -90,7 +90,7 @@ TEST(Descriptors, AListingScopeHoldsABoundedNumberAndReleasesThemAtItsEnd) {
   }
   EXPECT_GT(most, before);  // the walk did hold some
   EXPECT_LE(most,
-            before + 32 + linuxfs::ReadAheadSystem::kMaxDescriptors + RealFindApi::kReadAheadThreads);
+            before + 32 + linuxfs::ReadAheadSystem::kMaxDescriptors + RealFindApi::ReadAheadThreads());
   EXPECT_EQ(OpenDescriptors(), before);
 }
 
