@@ -10,6 +10,7 @@ import os
 import shutil
 import struct
 import subprocess
+import tempfile
 import time
 from contextlib import ExitStack
 
@@ -138,6 +139,12 @@ def _loop_device(image, stack):
     return device
 
 
+def _fat_lacks(name):
+    return {LINKS: f"{name} has no links (ENOSYS)", FIFOS: f"{name} has no special files",
+            RAW_NAMES: f"{name} stores names as UTF-16",
+            WILDCARD_NAMES: f"{name} forbids * and ? in names"}
+
+
 class Fat32(Medium):
     """A Windows 98 disk: FAT32 through fusefat, read-write. FAT keeps no owners, modes, links or
     special files; names are matched without regard to case and may not hold * ? : and the
@@ -148,9 +155,7 @@ class Fat32(Medium):
     fuse = True
     case_insensitive = True
     holds = frozenset()
-    why_not = {LINKS: "FAT has no links (ENOSYS)", FIFOS: "FAT has no special files",
-               RAW_NAMES: "FAT stores names as UTF-16",
-               WILDCARD_NAMES: "FAT forbids * and ? in names"}
+    why_not = _fat_lacks("FAT")
 
     def make(self, image, staged):
         _sparse(image, self.size)
@@ -171,9 +176,7 @@ class ExFat(Medium):
     fuse = loop = True
     case_insensitive = True
     holds = frozenset()
-    why_not = {LINKS: "exFAT has no links (ENOSYS)", FIFOS: "exFAT has no special files",
-               RAW_NAMES: "exFAT stores names as UTF-16",
-               WILDCARD_NAMES: "exFAT forbids * and ? in names"}
+    why_not = _fat_lacks("exFAT")
 
     def make(self, image, staged):
         _sparse(image, self.size)
@@ -285,3 +288,18 @@ class Squashfs(Medium):
 
 
 MEDIA = [Fat32(), ExFat(), Ntfs(), Xfs(), Btrfs(), Squashfs()]
+
+
+def each_medium(test, parent, run_table):
+    """run_table(medium, work) for each medium, a subtest of test, in a new folder below parent
+    that holds its image; a medium the machine cannot mount is skipped with the reason."""
+    for medium in MEDIA:
+        with test.subTest(medium.name):
+            why = medium.unavailable()
+            if why:
+                test.skipTest(f"{medium.name}: {why}")
+            work = tempfile.mkdtemp(prefix=f"{medium.name}-", dir=parent)
+            try:
+                run_table(medium, work)
+            finally:
+                shutil.rmtree(work)

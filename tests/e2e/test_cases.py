@@ -5,7 +5,6 @@ leaves of it. The whole table runs on the suite's own folder, then again on each
 disks.py that the machine can mount."""
 
 import os
-import shutil
 import tempfile
 import unittest
 
@@ -38,16 +37,7 @@ class Cases(unittest.TestCase):
                 self.run_case(case, work, case.linux)
 
     def test_each_case_on_the_disks_of_old_machines(self):
-        for medium in disks.MEDIA:
-            with self.subTest(medium.name):
-                why = medium.unavailable()
-                if why:
-                    self.skipTest(f"{medium.name}: {why}")
-                work = tempfile.mkdtemp(prefix=f"{medium.name}-", dir=context.DESKTOP.root)
-                try:
-                    self.run_table_on(medium, work)
-                finally:
-                    shutil.rmtree(work)
+        disks.each_medium(self, context.DESKTOP.root, self.run_table_on)
 
     def run_table_on(self, medium, work):
         if medium.read_only:

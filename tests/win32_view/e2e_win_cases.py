@@ -75,16 +75,7 @@ class CasesOnWine(unittest.TestCase):
                 self.run_case(number, case)
 
     def test_each_case_on_the_disks_of_old_machines(self):
-        for medium in disks.MEDIA:
-            with self.subTest(medium.name):
-                why = medium.unavailable()
-                if why:
-                    self.skipTest(f"{medium.name}: {why}")
-                work = tempfile.mkdtemp(prefix=f"{medium.name}-", dir=self.work)
-                try:
-                    self.run_table_on(medium, work)
-                finally:
-                    shutil.rmtree(work)
+        disks.each_medium(self, self.work, self.run_table_on)
 
     def run_table_on(self, medium, work):
         """The table on the medium reached as drive D: of the prefix, and its layouts of old disks
