@@ -33,6 +33,10 @@ const std::string kRewritten =
 // Longer than the original: a work file left by an earlier run, and an older backup.
 const std::string kLeftBefore(4 * kOriginal.size(), 'o');
 
+// The temporary folder is on a file system that keeps no owners or modes (TMPDIR on a FAT disk):
+// the seam's faults cannot be told from the file system's own answers there.
+constexpr const char* kKeepsNoModes = "the temporary folder's file system keeps no owners or modes";
+
 class SeamTest : public testing::Test {
  protected:
   void SetUp() override { ResetOsFaults(); }
@@ -47,7 +51,7 @@ class SeamTest : public testing::Test {
     return names;
   }
 
-  TempTree tree{TempTree::Where::Memory};
+  TempTree tree;
 };
 
 struct FaultCase {
@@ -70,8 +74,10 @@ TEST_P(KillHistoryFaultTest, RewritesOrFailsSafe) {
   if (c.othersFiles && geteuid() != 0) GTEST_SKIP() << "needs root to give prefs.js away";
   tree.File("root/p/prefs.js", kOriginal);
   // Readable by all, so that the rewritten file has a mode to be given.
-  ASSERT_EQ(chmod(tree.Path("root/p/prefs.js").c_str(), 0644), 0);
-  if (c.othersFiles) ASSERT_EQ(chown(tree.Path("root/p/prefs.js").c_str(), 4321, 4321), 0);
+  if (chmod(tree.Path("root/p/prefs.js").c_str(), 0644) != 0) GTEST_SKIP() << kKeepsNoModes;
+  if (c.othersFiles && chown(tree.Path("root/p/prefs.js").c_str(), 4321, 4321) != 0) {
+    GTEST_SKIP() << kKeepsNoModes;
+  }
   if (c.leftBefore) {
     tree.File("root/p/PREFS.NEW", kLeftBefore);
     tree.File("root/p/PREFS.BAK", kLeftBefore);
@@ -111,9 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ChownInvalid", {.chownError = EINVAL}, true},
         FaultCase{"NoOwnersOverLeftFiles", {.chmodError = ENOSYS, .chownError = ENOSYS}, true,
                   true},
-        FaultCase{"TruncateIgnored", {.truncateIgnored = true}, false, true},
-        FaultCase{"TruncateIgnoredOnFuse", {.truncateIgnored = true, .looksFuse = true}, false,
-                  true},
+        FaultCase{"LeftFilesOnFuse", {.looksFuse = true}, false, true},
         FaultCase{"GrowthLost", {.growthLost = true}, false, false, false},
         FaultCase{"GrowthLostOverLeftFiles", {.growthLost = true}, false, true, false},
         FaultCase{"FirstByteLostOnFuse", {.firstByteLost = true, .looksFuse = true}, false, false,
@@ -140,14 +144,13 @@ TEST_F(SeamTest, IgnoringCaseKeepsTheListedSpelling) {
   EXPECT_EQ(tree.Read("p/prefs.bak"), kOriginal);
 }
 
-// The same for a backup whose file system does not empty it: the fresh file takes the spelling
-// the folder lists.
+// The same for an older backup named in other letters: the fresh file that takes its place takes
+// the spelling the folder lists.
 TEST_F(SeamTest, FreshBackupKeepsTheListedSpelling) {
   tree.File("p/PREFS.JS", kOriginal);
   tree.File("p/prefs.bak", kLeftBefore);
   const std::string P = tree.Dir() + "p/";
   Faults().ignoresCase = true;
-  Faults().truncateIgnored = true;
   LinuxFileSystem fs;
   fs.CopyFileTo(P + "PREFS.JS", P + "PREFS.BAK");
   ResetOsFaults();
@@ -170,7 +173,7 @@ class UserRegFaultTest : public SeamTest, public testing::WithParamInterface<Reg
 TEST_P(UserRegFaultTest, EditsOrRefuses) {
   const RegCase& c = GetParam();
   tree.File("prefix/user.reg", kUserRegWithKey);
-  ASSERT_EQ(chmod(tree.Path("prefix/user.reg").c_str(), 0644), 0);
+  if (chmod(tree.Path("prefix/user.reg").c_str(), 0644) != 0) GTEST_SKIP() << kKeepsNoModes;
   WineRegistry registry{tree.Root().string() + "/prefix", WineRegistry::NoWine()};
   Faults() = c.faults;
   const std::vector<Event> shown = DeleteThroughRegApi(registry);

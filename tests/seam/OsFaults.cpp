@@ -78,11 +78,6 @@ int fchown(int fd, uid_t owner, gid_t group) {
   return ::fchown(fd, owner, group);
 }
 
-int ftruncate(int fd, off_t length) {
-  if (faults.truncateIgnored) return 0;
-  return ::ftruncate(fd, length);
-}
-
 ssize_t write(int fd, const void* data, size_t size) {
   const off_t at = lseek(fd, 0, SEEK_CUR);
   if (faults.growthLost && at >= 0) {

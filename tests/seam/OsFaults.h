@@ -9,7 +9,6 @@ struct OsFaults {
   int chmodError = 0;          // fchmod fails with this errno
   int chownError = 0;          // fchown fails with this errno
   bool chmodIgnored = false;   // fchmod reports success and changes nothing
-  bool truncateIgnored = false;  // ftruncate reports success and changes nothing
   bool growthLost = false;     // a write reports every byte written, but none beyond the end lands
   bool firstByteLost = false;  // a write at the start stores a NUL in place of its first byte
   bool looksFuse = false;      // fstatfs says FUSE, a driver in user space

@@ -184,8 +184,8 @@ void LinuxFileSystem::CopyFileTo(const std::string& source, const std::string& t
     if (fsync(out.Get()) != 0) linuxfs::ThrowLastError(target);
     // A backup is one only when it holds every byte of the file read, as its file system stored
     // them; what a driver that misreports may have made of it is read back whole.
-    linuxfs::WrittenTally copied;
-    copied.size = sourceStat.st_size;
+    WrittenTally copied;
+    copied.size = static_cast<std::uint64_t>(sourceStat.st_size);
     if (linuxfs::MayMisreport(out.Get())) {
       const std::optional<std::uint64_t> hash = linuxfs::StoredHash(in.Get());
       if (!hash) linuxfs::ThrowLastError(source);
@@ -196,7 +196,9 @@ void LinuxFileSystem::CopyFileTo(const std::string& source, const std::string& t
       throw sw::FileError(err::kPathFileAccessError, target);
     }
   } catch (...) {
-    // Not a copy of anything, so not left to be taken for one.
+    // Not a copy of anything, so not left to be taken for one. Closed first: a FUSE driver may
+    // not cope with a file removed while it is open.
+    out.Reset();
     linuxfs::RemoveIfStill(to.dir.Get(), to.name, outStat);
     throw;
   }
@@ -244,7 +246,7 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   if (S_ISLNK(from.st.st_mode) && replacesFile) linuxfs::ThrowError(ELOOP, oldPath);
   if (readAs) replaced = *readAs;
   linuxfs::UniqueFd moving;
-  std::shared_ptr<linuxfs::WrittenTally> tally;
+  std::shared_ptr<WrittenTally> tally;
   if (written) {
     moving = std::move(written->fd);
     tally = std::move(written->tally);
@@ -313,7 +315,7 @@ std::unique_ptr<IByteStream> LinuxFileSystem::OpenByteStream(const std::string& 
     // by then.
     linuxfs::UniqueFd kept(fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
     if (!kept.Valid()) linuxfs::ThrowLastError(path);
-    auto tally = std::make_shared<linuxfs::WrittenTally>();
+    auto tally = std::make_shared<WrittenTally>();
     tally->hashed = linuxfs::MayMisreport(fd.Get());
     held_->KeepWritten(path,
                        {std::move(entry.dir), std::move(entry.name), std::move(kept), tally});
@@ -323,9 +325,10 @@ std::unique_ptr<IByteStream> LinuxFileSystem::OpenByteStream(const std::string& 
 }
 
 void LinuxFileSystem::RemoveWrittenFile(const std::string& path) {
-  const std::optional<linuxfs::HeldFiles::Written> written = held_->TakeWritten(path);
+  std::optional<linuxfs::HeldFiles::Written> written = held_->TakeWritten(path);
   struct stat st;
   if (!written || fstat(written->fd.Get(), &st) != 0) return;
+  written->fd.Reset();
   linuxfs::RemoveIfStill(written->dir.Get(), written->name, st);
 }
 

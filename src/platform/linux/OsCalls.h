@@ -6,7 +6,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-// The calls through which the file layer creates, fills, empties, renames and gives away files,
+// The calls through which the file layer creates, fills, renames and gives away files,
 // and asks what a file system is. A build with SCRUBWARDEN_OS_SEAM takes them from its own
 // definitions (the tests', which answer as the file systems that refuse or pretend do); every
 // other build calls the system directly.
@@ -15,7 +15,6 @@ namespace sw::linuxfs::os {
 #ifdef SCRUBWARDEN_OS_SEAM
 int fchmod(int fd, mode_t mode);
 int fchown(int fd, uid_t owner, gid_t group);
-int ftruncate(int fd, off_t length);
 ssize_t write(int fd, const void* data, size_t size);
 ssize_t copy_file_range(int in, off_t* inOffset, int out, off_t* outOffset, size_t size,
                         unsigned flags);
@@ -29,7 +28,6 @@ using ::fchmod;
 using ::fchown;
 using ::fstatat;
 using ::fstatfs;
-using ::ftruncate;
 using ::openat;
 using ::renameat;
 using ::write;

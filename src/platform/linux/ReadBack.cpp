@@ -16,18 +16,9 @@ namespace sw::linuxfs {
 
 namespace {
 
-constexpr std::uint64_t kHashPrime = 0x100000001b3;
 constexpr size_t kBufferSize = size_t{1} << 20;
 
 }  // namespace
-
-void WrittenTally::Add(const char* data, size_t count) {
-  size += static_cast<off_t>(count);
-  if (!hashed) return;
-  std::uint64_t h = hash;
-  for (size_t i = 0; i < count; ++i) h = (h ^ static_cast<unsigned char>(data[i])) * kHashPrime;
-  hash = h;
-}
 
 bool MayMisreport(int fd) {
   struct statfs st;
@@ -62,7 +53,7 @@ std::optional<std::uint64_t> StoredHash(int fd) {
 }
 
 bool HoldsWritten(int fd, const WrittenTally& tally) {
-  if (StoredSize(fd) != tally.size) return false;
+  if (StoredSize(fd) != static_cast<off_t>(tally.size)) return false;
   if (!tally.hashed) return true;
   const std::optional<std::uint64_t> stored = StoredHash(fd);
   return stored && *stored == tally.hash;

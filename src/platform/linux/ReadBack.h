@@ -2,24 +2,12 @@
 
 #include <sys/types.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "platform/common/WrittenTally.h"
+
 namespace sw::linuxfs {
-
-// What was written to one file, counted as it went, so that the file can be checked before it
-// replaces an original: some drivers take a truncate as done without doing it, or refuse to grow
-// a file, and still report success.
-struct WrittenTally {
-  static constexpr std::uint64_t kHashStart = 0xcbf29ce484222325;  // FNV-1a 64
-
-  off_t size = 0;
-  bool hashed = false;  // the bytes are hashed too, to be compared with what is read back
-  std::uint64_t hash = kHashStart;
-
-  void Add(const char* data, size_t size);
-};
 
 // Whether the file system of `fd` runs its driver in user space (FUSE: fusefat, exfat-fuse,
 // ntfs-3g, ...): there drivers have been seen to report as done what they did not do, so what is

@@ -9,7 +9,6 @@
 #include "platform/linux/Errors.h"
 #include "platform/linux/OsCalls.h"
 #include "platform/linux/Ownership.h"
-#include "platform/linux/ReadBack.h"
 
 namespace sw::linuxfs {
 
@@ -119,22 +118,14 @@ UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path,
     if (const int error = MakePrivate(file.Get()); error != 0) ThrowError(error, path);
     if (fstat(file.Get(), &st) != 0) ThrowLastError(path);
   }
-  if (st.st_nlink > 1) {
-    // The file has other names (hard links, perhaps to the file being read or to one outside the
-    // tree): written in place, it would change under all of them. This name gets a new file.
+  // A file with other names (hard links, perhaps to the file being read or to one outside the
+  // tree) would change under all of them if written in place. One with content is not emptied in
+  // place either: some drivers take a truncate as done and keep the old bytes (fusefat, even when
+  // asked for the size again), where a new file is written right on every file system. In both
+  // cases this name gets a new file.
+  if (st.st_nlink > 1 || st.st_size != 0) {
     file.Reset();
     file = Fresh(dirFd, entry.name, path, created);
-  } else if (st.st_size != 0) {
-    // Emptied only now that it is known to be a regular file of its own. A driver that takes the
-    // truncate as done without doing it (fusefat) shows when asked again: the name then gets a
-    // new file.
-    if (os::ftruncate(file.Get(), 0) != 0) ThrowLastError(path);
-    const off_t size = StoredSize(file.Get());
-    if (size < 0) ThrowLastError(path);
-    if (size != 0) {
-      file.Reset();
-      file = Fresh(dirFd, entry.name, path, created);
-    }
   }
   created.Keep();
   return file;

@@ -16,10 +16,10 @@ UniqueFd OpenForReading(const ResolvedEntry& entry, const std::string& path, str
 
 // Opens a resolved entry for writing and empties it. The file is private (mode 0600, the running
 // user's, where the file system keeps owners and modes) while it is written: a new one is created
-// so, an existing one is made so first. An existing file with other names (hard links), or one
-// that its file system does not empty when asked, is not written through: the entry's name gets a
-// new file, spelt as the directory lists it, and the other names keep their content. A file this
-// call created is removed again when it fails. An existing entry that is not a regular file
+// so, an existing one is made so first. An existing file with content or with other names (hard
+// links) is not written through: the entry's name gets a new file, spelt as the directory lists
+// it, and the other names keep their content. A file this call created is removed again when it
+// fails. An existing entry that is not a regular file
 // raises 75, as does the file `notSameAs` when given (a copy onto its own source). Errors name
 // `path`.
 UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path,

@@ -49,11 +49,10 @@ DirEntry EntryFrom(const FILE_ID_BOTH_DIR_INFORMATION& info, std::wstring name,
   return entry;
 }
 
-// Reads the open directory `folder` (listed as `dir`) through its handle. With `only`, keeps the
-// one entry that name stands for; otherwise every entry that matches `pattern`.
-long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForMessages,
-              std::string_view pattern, std::vector<DirEntry>& out,
-              std::optional<std::wstring_view> only = std::nullopt) {
+// Reads the open directory `folder` (listed as `dirForMessages`) through its handle. With `only`,
+// keeps the one entry that name stands for; otherwise every entry that matches `pattern`.
+long ListInto(HANDLE folder, const std::string& dirForMessages, std::string_view pattern,
+              std::vector<DirEntry>& out, std::optional<std::wstring_view> only = std::nullopt) {
   constexpr size_t kBufferBytes = size_t{64} << 10;
   const auto buffer = std::make_unique_for_overwrite<LONGLONG[]>(kBufferBytes / sizeof(LONGLONG));
   std::optional<DirEntry> sameButCase;
@@ -88,7 +87,7 @@ long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForM
   if (UnderWine()) {
     for (DirEntry& entry : out) {
       if (IsRealDirectory(entry.attributes) && !IsDots(entry.wide) &&
-          PathIsLinkUnderWine(dir + entry.wide)) {
+          NameIsLinkUnderWine(folder, entry.wide)) {
         entry.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
       }
     }
@@ -98,9 +97,9 @@ long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForM
 
 }  // namespace
 
-long ListFolder(HANDLE folder, const std::wstring& dir, const std::string& dirForMessages,
-                std::string_view pattern, bool sorted, std::vector<DirEntry>& out) {
-  const long error = ListInto(folder, dir, dirForMessages, pattern, out);
+long ListFolder(HANDLE folder, const std::string& dirForMessages, std::string_view pattern,
+                bool sorted, std::vector<DirEntry>& out) {
+  const long error = ListInto(folder, dirForMessages, pattern, out);
   if (error != 0) {
     out.clear();
     return error;
@@ -145,14 +144,15 @@ PathMatches MatchPath(const std::string& path, bool sorted, DirAnchors* anchors,
     return matches;
   }
   matches.folder = std::move(folder.handle);
+  matches.folderWineName = std::move(folder.wineName);
 
   if (HasWildcards(parts.last)) {
-    matches.error = ListFolder(matches.folder.Get(), matches.dir, std::string(parts.dir),
-                               parts.last, sorted, matches.entries);
+    matches.error = ListFolder(matches.folder.Get(), std::string(parts.dir), parts.last, sorted,
+                               matches.entries);
     return matches;
   }
   if (HasDosWildcards(*last)) return matches;
-  matches.error = ListInto(matches.folder.Get(), matches.dir, std::string(parts.dir), parts.last,
+  matches.error = ListInto(matches.folder.Get(), std::string(parts.dir), parts.last,
                            matches.entries, std::wstring_view(*last));
   if (matches.error != 0) matches.entries.clear();
   return matches;
@@ -198,7 +198,9 @@ bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, DirAnchors* anc
   }
   data.dwFileAttributes = basic.attributes;
   // Wine's handle on a host system's link is the target.
-  if (PathIsLinkUnderWine(dir + entry.wide)) data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  if (NameIsLinkUnderWine(folder.handle.Get(), entry.wide)) {
+    data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  }
   data.ftCreationTime = basic.creation;
   data.ftLastAccessTime = basic.lastAccess;
   data.ftLastWriteTime = basic.lastWrite;

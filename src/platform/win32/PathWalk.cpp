@@ -19,6 +19,10 @@
 #include "platform/win32/WinPath.h"
 #include "platform/win32/WineEntries.h"
 
+// In ntdll since Windows NT; not declared by the toolchain's headers.
+extern "C" NTSTATUS NTAPI NtQueryAttributesFile(POBJECT_ATTRIBUTES object,
+                                                PFILE_BASIC_INFORMATION info);
+
 namespace sw::win32 {
 
 namespace {
@@ -57,22 +61,22 @@ bool HandleIsLink(HANDLE handle) {
   return (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// Opens the folder `name` below the open folder `from` (`path` its whole path, without a final
-// '\') for walking and `access`: isLink when it is a reparse point (or, under Wine, a host link),
-// error 76 when it is missing or not a folder.
-OpenedFolder OpenStep(HANDLE from, std::wstring_view name, const std::wstring& path,
-                      ACCESS_MASK access, ULONG share) {
+// Opens the folder `name` below the open folder `from` (`fromName` the name `from` was checked
+// by, if any) for walking and `access`: isLink when it is a reparse point (or, under Wine, a host
+// link), error 76 when it is missing or not a folder.
+OpenedFolder OpenStep(HANDLE from, std::wstring_view name, ACCESS_MASK access, ULONG share,
+                      const std::wstring* fromName) {
   OpenedFolder out;
-  OpenedEntry next =
-      OpenBelow(from, name, access | kWalkAccess, share, FILE_OPEN, FILE_DIRECTORY_FILE);
+  OpenedEntry next = OpenBelow(from, name, access | kWalkAccess, share, FILE_OPEN,
+                               FILE_DIRECTORY_FILE, 0, fromName);
   bool link = next.hostLink;
   if (next.handle.Valid()) {
-    link = HandleIsLink(next.handle.Get()) || PathIsLinkUnderWine(path);
+    link = HandleIsLink(next.handle.Get()) || NameIsLinkUnderWine(from, name);
   } else if (next.notAFolder) {
     // A link to a file is no folder either: said as a link, as it is.
     const OpenedEntry what = OpenBelow(from, name, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0);
     link = what.hostLink || (what.handle.Valid() && HandleIsLink(what.handle.Get())) ||
-           PathIsLinkUnderWine(path);
+           NameIsLinkUnderWine(from, name);
     if (!link) {
       out.error = err::kPathNotFound;
       return out;
@@ -86,7 +90,19 @@ OpenedFolder OpenStep(HANDLE from, std::wstring_view name, const std::wstring& p
     return out;
   }
   out.handle = std::move(next.handle);
+  out.wineName = std::move(next.wineName);
   return out;
+}
+
+// Under Wine, a folder opened by name is one of `folder` itself, not a host link's target.
+bool IsFolderOfItsOwn(HANDLE folder, HANDLE opened, ULONG options) {
+  if (!UnderWine() || (options & FILE_NON_DIRECTORY_FILE) != 0) return true;
+  StandardInfo standard;
+  if ((options & FILE_DIRECTORY_FILE) == 0 &&
+      (!QueryStandard(opened, standard) || !standard.directory)) {
+    return true;
+  }
+  return IsChildFolder(folder, opened);
 }
 
 }  // namespace
@@ -97,14 +113,21 @@ bool UnderWine() {
   return wine;
 }
 
-bool PathIsLinkUnderWine(const std::wstring& path) {
+bool NameIsLinkUnderWine(HANDLE folder, std::wstring_view name) {
   if (!UnderWine()) return false;
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  UNICODE_STRING text;
+  text.Buffer = const_cast<PWSTR>(name.data());
+  text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  OBJECT_ATTRIBUTES object;
+  InitializeObjectAttributes(&object, &text, OBJ_CASE_INSENSITIVE, folder, nullptr);
+  FILE_BASIC_INFORMATION info{};
+  return NT_SUCCESS(NtQueryAttributesFile(&object, &info)) &&
+         (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG share,
-                      ULONG disposition, ULONG options, ULONG attributes) {
+                      ULONG disposition, ULONG options, ULONG attributes,
+                      const std::wstring* folderName) {
   OpenedEntry out;
   // One name, never a path: a separator would reach below the name.
   if (name.empty() || name.find(L'\\') != std::wstring_view::npos ||
@@ -134,7 +157,8 @@ OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access,
     out.notAFolder = status == STATUS_NOT_A_DIRECTORY;
     return out;
   }
-  if (!IsOwnEntry(folder, handle, name)) {
+  if (!IsOwnEntry(folder, handle, name, folderName, &out.wineName) ||
+      !IsFolderOfItsOwn(folder, handle, options)) {
     CloseHandle(handle);
     out.error = ERROR_ACCESS_DENIED;
     out.hostLink = true;
@@ -167,6 +191,7 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
   // depth-first walk leaves them.
   size_t first = 0;
   HANDLE from = nullptr;
+  const std::wstring* fromName = nullptr;
   if (anchors != nullptr) {
     const DirAnchors::Anchor* held = anchors->Deepest([&](const std::wstring& anchor) {
       const auto i = std::find_if(parts.begin(), parts.end(), [&](const auto& part) {
@@ -179,9 +204,13 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
       }
       return false;
     });
-    if (held != nullptr) from = held->handle.Get();
+    if (held != nullptr) {
+      from = held->handle.Get();
+      fromName = &held->wineName;
+    }
   }
   UniqueHandle current;
+  std::wstring currentName;
   if (from == nullptr) {
     const std::wstring root = path.substr(0, rootLength);
     current.Reset(CreateFileW(root.c_str(), parts.empty() ? access | kWalkAccess : kWalkAccess,
@@ -193,38 +222,37 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
     }
     from = current.Get();
   }
-  // Wine may resolve a name below a held folder by the folder's path: there each one is asked.
-  for (size_t i = 0; i < first; ++i) {
-    if (PathIsLinkUnderWine(upTo(i))) {
-      out.error = err::kPathFileAccessError;
-      return out;
-    }
-  }
+  // Wine opens a name below a held folder by the folder's path as it was when the folder was
+  // opened: a folder above it swapped for a link since then leads elsewhere, which the name of
+  // what is reached tells (OpenBelow), so no folder above is asked again.
   for (size_t i = first; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     const std::wstring_view name(path.data() + parts[i].first, parts[i].second);
-    OpenedFolder next = OpenStep(from, name, upTo(i), last ? access : 0, last ? share : kShareAll);
+    OpenedFolder next = OpenStep(from, name, last ? access : 0, last ? share : kShareAll, fromName);
     if (next.isLink && !last) {
       out.error = err::kPathFileAccessError;
       return out;
     }
     if (last || !next.handle.Valid()) return next;
     if (anchors != nullptr) {
-      from = anchors->Hold(upTo(i), std::move(next.handle));
+      const DirAnchors::Anchor& held =
+          anchors->Hold(upTo(i), std::move(next.handle), std::move(next.wineName));
+      from = held.handle.Get();
+      fromName = &held.wineName;
     } else {
       current = std::move(next.handle);
+      currentName = std::move(next.wineName);
       from = current.Get();
+      fromName = &currentName;
     }
   }
   out.handle = std::move(current);
   return out;
 }
 
-OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, const std::wstring& path,
-                             ACCESS_MASK access, ULONG share) {
-  std::wstring whole = path;
-  if (!whole.empty() && whole.back() == L'\\') whole.pop_back();
-  return OpenStep(parent, name, whole, access, share);
+OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share,
+                             const std::wstring* parentName) {
+  return OpenStep(parent, name, access, share, parentName);
 }
 
 EntryInFolder OpenFolderOf(const std::string& path, ACCESS_MASK access) {

@@ -56,11 +56,12 @@ bool ReadAheadSystem::Read(const ListedFolder& parent, std::string_view name, Fo
   if (wide.path.size() + 3 > kMaxWidePath) return false;  // the walk's own read says why
   const std::string path = Utf8ForMessage(wide.path);
   const std::wstring_view component(*wideName);
-  OpenedFolder folder = OpenFolderBelow(parent.handle.Get(), component, wide.path,
-                                        FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, kShareAll);
+  OpenedFolder folder =
+      OpenFolderBelow(parent.handle.Get(), component, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                      kShareAll, &parent.wineName);
   if (!folder.handle.Valid()) return false;
   try {
-    if (ListFolder(folder.handle.Get(), wide.path, path, "*.*", true, out.entries) != 0) {
+    if (ListFolder(folder.handle.Get(), path, "*.*", true, out.entries) != 0) {
       return false;
     }
   } catch (const std::exception&) {
@@ -69,7 +70,8 @@ bool ReadAheadSystem::Read(const ListedFolder& parent, std::string_view name, Fo
   out.dir = wide.path;
   // Only a folder with subfolders is opened from again: most are leaves.
   if (HasSubfolder(out.entries)) {
-    opened = std::make_unique<ListedFolder>(ListedFolder{std::move(folder.handle), wide.path});
+    opened = std::make_unique<ListedFolder>(
+        ListedFolder{std::move(folder.handle), wide.path, std::move(folder.wineName)});
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/common/ErrorTexts.h"
 #include "platform/win32/Errors.h"
 #include "platform/win32/PathWalk.h"
+#include "platform/win32/WineEntries.h"
 
 namespace sw::win32 {
 
@@ -79,6 +80,10 @@ OpenedFile OpenForReading(const std::string& path) {
   OpenedEntry entry = OpenBelow(at.folder.Get(), at.name, GENERIC_READ, kShareAll, FILE_OPEN,
                                 FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY);
   if (!entry.handle.Valid()) ThrowOpenError(entry, at.wide, path);
+  // Under Wine, what a host link put there for a moment leads to is read no further.
+  if (!IsEntryOfFolder(at.folder.Get(), entry.handle.Get())) {
+    throw FileError(err::kPathFileAccessError, path);
+  }
   OpenedFile file;
   file.handle = std::move(entry.handle);
   ConfirmRegular(file.handle.Get(), path, file.id);
@@ -93,6 +98,9 @@ OpenedFile OpenForWriting(const std::string& path, const FileId* notSameAs) {
   }
   OpenedEntry entry = OpenToWrite(at.folder.Get(), at.name, FILE_OPEN_IF);
   if (!entry.handle.Valid()) ThrowOpenError(entry, at.wide, path);
+  if (!IsEntryOfFolder(at.folder.Get(), entry.handle.Get())) {
+    throw FileError(err::kPathFileAccessError, path);
+  }
   OpenedFile file;
   file.handle = std::move(entry.handle);
   file.created = entry.created;

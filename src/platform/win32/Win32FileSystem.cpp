@@ -17,6 +17,7 @@
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinPath.h"
+#include "platform/win32/WineEntries.h"
 
 namespace sw {
 
@@ -116,7 +117,7 @@ bool Win32FileSystem::DeleteFiles(const std::string& pattern) {
     // Opened by name below the listed folder's handle as the entry itself, and deleted through
     // that handle: a link goes as a link, never what it points to, and no folder above is looked
     // up again.
-    const win32::OpenedEntry opened =
+    win32::OpenedEntry opened =
         win32::OpenBelow(matches.folder.Get(), entry.wide, DELETE | FILE_READ_ATTRIBUTES,
                          win32::kShareAll, FILE_OPEN, 0);
     if (!opened.handle.Valid()) {
@@ -133,7 +134,7 @@ bool Win32FileSystem::DeleteFiles(const std::string& pattern) {
     }
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(opened.handle.Get(), &info)) win32::ThrowLastError(name);
-    if (win32::PathIsLinkUnderWine(matches.dir + entry.wide)) {
+    if (win32::NameIsLinkUnderWine(matches.folder.Get(), entry.wide)) {
       if (linkLeft.empty()) linkLeft = name;
       continue;
     }
@@ -141,6 +142,13 @@ bool Win32FileSystem::DeleteFiles(const std::string& pattern) {
     if (win32::IsRealDirectory(info.dwFileAttributes)) continue;
     const DWORD error = win32::MarkForDeletion(opened.handle.Get());
     if (error == 0) {
+      // Wine removes the file when the handle closes, by the path it holds for it, and only when
+      // that path still leads to it; else the file stays, unsaid: looked for again.
+      const win32::FileIdentity was = win32::IdentityOf(opened.handle.Get());
+      opened.handle.Close();
+      if (win32::IsStillIn(matches.folder.Get(), entry.wide, was)) {
+        throw FileError(err::kPathFileAccessError, name);
+      }
       matched = true;
       continue;
     }
@@ -171,7 +179,9 @@ void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& 
   win32::BasicInfo basic;
   if (!win32::QueryBasic(moving.handle.Get(), basic)) win32::ThrowLastError(oldPath);
   DWORD attributes = basic.attributes;
-  if (win32::PathIsLinkUnderWine(from.wide)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  if (win32::NameIsLinkUnderWine(from.folder.Get(), from.name)) {
+    attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  }
   // A file written here moves only while its name still stands for it and it has no other name:
   // a hard link or reparse point put in its place would otherwise take on the replaced file's
   // access list and the name, and change a file outside.
@@ -187,6 +197,11 @@ void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& 
     }
   }
   KeepWhatIsReplaced(moving.handle.Get(), attributes, to.folder.Get(), to.name, oldPath);
+  // Wine renames by the paths it holds for the file and the folder: only while they still lead
+  // to them.
+  if (!win32::StillAtItsName(moving.handle.Get()) || !win32::StillAtItsName(to.folder.Get())) {
+    throw FileError(err::kPathFileAccessError, oldPath);
+  }
   if (const DWORD error = win32::RenameInto(moving.handle.Get(), to.folder.Get(), to.name, true);
       error != 0) {
     win32::ThrowError(error, error == ERROR_FILE_NOT_FOUND ? oldPath : newPath);

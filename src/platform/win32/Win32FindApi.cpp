@@ -114,12 +114,21 @@ void Win32FindApi::ListWalked(const std::string& fileName, std::string_view dir,
     listing.dir = std::move(matches.dir);
     listing.entries = std::move(matches.entries);
   }
+  // Its subfolders are opened from it, by the walk as by the readers.
+  if (win32::HasSubfolder(listing.entries)) {
+    const std::wstring path = WithoutSeparator(listing.dir);
+    if (!readAhead) {
+      anchors_->HoldListed(path, matches.folder.Get(), matches.folderWineName);
+    } else if (ahead != nullptr) {
+      anchors_->HoldListed(path, ahead->handle.Get(), ahead->wineName);
+    }
+  }
   Listing names;
   if (KeptForm(listing.entries, names)) kept_->Keep(dir, names);
   if (!readAhead && readAhead_ != nullptr && win32::HasSubfolder(listing.entries)) {
     readAhead_->Offer(dir, listing, [&] {
-      return std::make_unique<win32::ListedFolder>(
-          win32::ListedFolder{std::move(matches.folder), listing.dir});
+      return std::make_unique<win32::ListedFolder>(win32::ListedFolder{
+          std::move(matches.folder), listing.dir, std::move(matches.folderWineName)});
     });
   }
   search.dir = std::move(listing.dir);

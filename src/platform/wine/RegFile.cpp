@@ -44,7 +44,7 @@ bool TakeOverIdentity(int fd, const FileContent& old) {
 // Whether the open file holds `bytes` as its file system stored them (read back whole where the
 // file system may misreport).
 bool Holds(int fd, const std::string& bytes) {
-  linuxfs::WrittenTally tally;
+  WrittenTally tally;
   tally.hashed = linuxfs::MayMisreport(fd);
   tally.Add(bytes.data(), bytes.size());
   return linuxfs::HoldsWritten(fd, tally);
