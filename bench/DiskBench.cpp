@@ -108,23 +108,23 @@ class Disk {
 Row WarmRow(const Options& o, const std::string& what, const std::string& root, double limit) {
   const size_t made = MakeSearchTree(root, kDiskDirs, o.profiles, o.filesPerLeaf);
   SyncFileSystem(root);
-  const Run ours = OnEveryProcessor(
-      [&] { return InChild([&] { return SearchOnce(root, o.profiles); }); });
+  const Run ours =
+      OnEveryProcessor([&] { return InChild([&] { return SearchOnce(root, o.profiles); }); });
   const Run fd = OnEveryProcessor([&] {
     size_t lines = 0;
     Sample s = RunTool({"fdfind", "-u", "-g", "prefs.js", root}, {}, &lines);
     if (s.error.empty() && lines != o.profiles)
-      s.error = "fdfind found " + std::to_string(lines) + ", expected " +
-                std::to_string(o.profiles);
+      s.error =
+          "fdfind found " + std::to_string(lines) + ", expected " + std::to_string(o.profiles);
     return s;
   });
   ours();
   fd();
   Side oursSide{"Scrubwarden, every processor", {}}, fdSide{FdName(true), {}};
   PairedRounds(o.rounds, {{&oursSide, ours}, {&fdSide, fd}}, nullptr, nullptr);
-  return Row{"`FindProfileFiles` below " + std::to_string(made) + " directories " + what +
-                 ", caches warm",
-             oursSide, fdSide, Target::kRatioAtMost, limit};
+  return Row{
+      "`FindProfileFiles` below " + std::to_string(made) + " directories " + what + ", caches warm",
+      oursSide, fdSide, Target::kRatioAtMost, limit};
 }
 
 }  // namespace
@@ -142,8 +142,11 @@ std::vector<Row> DiskRows(const Options& o, const std::string& work) {
     const std::string what = "on " + d.name;
     const std::string why = WhyNot(d);
     if (!why.empty()) {
-      Row row{"`FindProfileFiles` " + what, {"Scrubwarden", {}}, {FdName(true), {}},
-              Target::kRatioAtMost, kAhead};
+      Row row{"`FindProfileFiles` " + what,
+              {"Scrubwarden", {}},
+              {FdName(true), {}},
+              Target::kRatioAtMost,
+              kAhead};
       row.skipped = why;
       rows.push_back(row);
       continue;
@@ -151,8 +154,11 @@ std::vector<Row> DiskRows(const Options& o, const std::string& work) {
     Progress("search: %zu directories on %s...\n", kDiskDirs, d.name.c_str());
     Disk disk(d, work);
     if (!disk.error.empty()) {
-      Row row{"`FindProfileFiles` " + what, {"Scrubwarden", {}}, {FdName(true), {}},
-              Target::kRatioAtMost, kAhead};
+      Row row{"`FindProfileFiles` " + what,
+              {"Scrubwarden", {}},
+              {FdName(true), {}},
+              Target::kRatioAtMost,
+              kAhead};
       row.skipped = "could not mount it: " + disk.error;
       rows.push_back(row);
       continue;

@@ -126,8 +126,11 @@ std::vector<Row> ColdRows(const Options& o, const std::string& root, size_t dire
   if (!why.empty()) {
     Row row{work, {"Scrubwarden", {}}, {FloorName(16), {}}, Target::kRatioAtMost, 1.3};
     row.skipped = why;
-    Row everywhere{"the same, cold, on every processor", {"Scrubwarden, every processor", {}},
-                   {FdName(true), {}}, Target::kRatioAtMost, 0.95};
+    Row everywhere{"the same, cold, on every processor",
+                   {"Scrubwarden, every processor", {}},
+                   {FdName(true), {}},
+                   Target::kRatioAtMost,
+                   0.95};
     everywhere.skipped = why;
     return {row, everywhere};
   }
