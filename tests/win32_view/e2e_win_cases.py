@@ -23,8 +23,21 @@ import e2e_win  # noqa: E402
 
 # How the disk is reached -> the folder of its cases there.
 DRIVES = {"Z:": "z", "D:": "d"}
+# Where the whole table runs through D:, not only its layouts of old disks: NTFS, whose links
+# are Windows' own reparse points. Elsewhere they are links of the host, as on C:.
+WHOLE_TABLE = {"ntfs"}
 NS_PROMPT = (e2e_win.NS_PROMPT, "Go to the Netscape directory and click Save")
 WIN_PROMPT = (e2e_win.WIN_PROMPT, "Go to your Windows directory and click SAVE")
+
+
+def shown_message(snap):
+    """(title, texts) of the message box on the screen, whichever it is, so that a wrong one
+    fails at once and says what it was."""
+    for title in ("Successful!", "Error!", "Error", "Scrubwarden"):
+        texts = snap.message(title)
+        if texts is not None:
+            return title, texts
+    return None
 
 
 def build(case, base, link=os.symlink):
@@ -78,9 +91,9 @@ class CasesOnWine(unittest.TestCase):
         disks.each_medium(self, self.work, self.run_table_on)
 
     def run_table_on(self, medium, work):
-        """The table on the medium reached as drive D: of the prefix, and its layouts of old disks
-        also through Wine's Z: (the whole host), each in a folder of its own. Both go through the
-        same calls of Wine; what differs is the path."""
+        """The table's layouts of old disks on the medium, reached through Wine's Z: (the whole
+        host) and as drive D: of the prefix, each in a folder of its own; on NTFS the whole
+        table through D:."""
         if medium.read_only:
             chosen = [(n, c) for n, c in enumerate(cases.CASES)
                       if c.read_only and c.read_only[1]]
@@ -110,12 +123,14 @@ class CasesOnWine(unittest.TestCase):
 
     def run_on(self, medium, top, drive, number, case):
         if drive == "Z:" and not case.layout:
-            self.skipTest("through Z: only the layouts of old disks run; the rest through D:")
+            self.skipTest("through Z: only the layouts of old disks run")
         if medium.read_only:
             outcome = case.read_only[1]
         else:
             if isinstance(case.windows, str):
                 self.skipTest(case.windows)
+            if not case.layout and medium.name not in WHOLE_TABLE:
+                self.skipTest("links of the host and odd names run on the suite's own folder")
             why = medium.cannot_hold(case.needs)
             if why:
                 self.skipTest(why)
@@ -146,8 +161,8 @@ class CasesOnWine(unittest.TestCase):
             self.press(case.button.replace("&", "&&"))
             prompt, instruction = NS_PROMPT if case.button in cases.NETSCAPE_STEPS else WIN_PROMPT
             self.answer_prompt(prompt, instruction, dos)
-            snap = self.s.wait(lambda snap: snap.message(title) and snap, f"message box {title!r}")
-            self.assertEqual(snap.message(title), [text])
+            shown = self.s.wait(shown_message, f"message box {title!r}")
+            self.assertEqual(shown, (title, [text]))
             self.s.keys("Return")
             if outcome.ends:
                 self.assertEqual(self.s.program_ended(), 1)
@@ -160,6 +175,8 @@ class CasesOnWine(unittest.TestCase):
             # every program of the prefix ends with its server.
             self.s.stop_server()
             self.s.quiet("wineserver", "-p")
+            # The new session's first program is slow to start: not the next case's.
+            self.s.quiet("wine", "cmd", "/c", "exit")
             raise
         finally:
             if self.s.program.poll() is None:
