@@ -275,12 +275,11 @@ CASES = [
          Outcome(run_time_error(75, "Path/File access error", "p/prefs.js")),
          Outcome(run_time_error(75, "Path/File access error", "p/prefs.js")),
          needs=(disks.LINKS,)),
+    # The failed step takes back the PREFS.NEW it wrote.
     Case("a PREFS.BAK link to an outside file", NS_HISTORY,
          with_profile(("p/PREFS.BAK", "outside/precious.txt")),
-         # The Linux program takes back the PREFS.NEW it made.
          Outcome(run_time_error(75, "Path/File access error", "p/PREFS.BAK")),
-         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.BAK"),
-                 changed={"p/PREFS.NEW": NEW_PREFS}),
+         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.BAK")),
          needs=(disks.LINKS,)),
     Case("a PREFS.NEW link to an outside file", NS_HISTORY,
          with_profile(("p/PREFS.NEW", "outside/precious.txt")),

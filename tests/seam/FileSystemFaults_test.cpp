@@ -108,20 +108,24 @@ TEST_P(KillHistoryFaultTest, RewritesOrFailsSafe) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drivers, KillHistoryFaultTest,
-    testing::Values(
-        FaultCase{"ChmodNotImplemented", {.chmodError = ENOSYS}},
-        FaultCase{"ChmodNotSupported", {.chmodError = EOPNOTSUPP}},
-        FaultCase{"ChmodInvalid", {.chmodError = EINVAL}},
-        FaultCase{"ChmodIgnored", {.chmodIgnored = true}, false, true},
-        FaultCase{"ChownNotImplemented", {.chownError = ENOSYS}, true},
-        FaultCase{"ChownInvalid", {.chownError = EINVAL}, true},
-        FaultCase{"NoOwnersOverLeftFiles", {.chmodError = ENOSYS, .chownError = ENOSYS}, true,
-                  true},
-        FaultCase{"LeftFilesOnFuse", {.looksFuse = true}, false, true},
-        FaultCase{"GrowthLost", {.growthLost = true}, false, false, false},
-        FaultCase{"GrowthLostOverLeftFiles", {.growthLost = true}, false, true, false},
-        FaultCase{"FirstByteLostOnFuse", {.firstByteLost = true, .looksFuse = true}, false, false,
-                  false}),
+    testing::Values(FaultCase{"ChmodNotImplemented", {.chmodError = ENOSYS}},
+                    FaultCase{"ChmodNotSupported", {.chmodError = EOPNOTSUPP}},
+                    FaultCase{"ChmodInvalid", {.chmodError = EINVAL}},
+                    FaultCase{"ChmodIgnored", {.chmodIgnored = true}, false, true},
+                    FaultCase{"ChownNotImplemented", {.chownError = ENOSYS}, true},
+                    FaultCase{"ChownInvalid", {.chownError = EINVAL}, true},
+                    FaultCase{"NoOwnersOverLeftFiles",
+                              {.chmodError = ENOSYS, .chownError = ENOSYS},
+                              true,
+                              true},
+                    FaultCase{"LeftFilesOnFuse", {.looksFuse = true}, false, true},
+                    FaultCase{"GrowthLost", {.growthLost = true}, false, false, false},
+                    FaultCase{"GrowthLostOverLeftFiles", {.growthLost = true}, false, true, false},
+                    FaultCase{"FirstByteLostOnFuse",
+                              {.firstByteLost = true, .looksFuse = true},
+                              false,
+                              false,
+                              false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A rename onto a name spelt in other letters, on a file system that ignores case, keeps the
@@ -189,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RegCase{"ChmodNotSupported", {.chmodError = ENOTSUP}, true},
                     RegCase{"ChmodIgnored", {.chmodIgnored = true}, true},
                     RegCase{"GrowthLost", {.growthLost = true}, false},
-                    RegCase{"FirstByteLostOnFuse", {.firstByteLost = true, .looksFuse = true},
-                            false}),
+                    RegCase{
+                        "FirstByteLostOnFuse", {.firstByteLost = true, .looksFuse = true}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

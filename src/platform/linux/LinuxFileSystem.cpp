@@ -86,6 +86,18 @@ void DeleteMatches(int dirFd, const Listing& entries, DeleteRun& run, std::atomi
   }
 }
 
+// A descriptor of its own on what `fd` holds open.
+linuxfs::UniqueFd Duplicate(const linuxfs::UniqueFd& fd, const std::string& path) {
+  linuxfs::UniqueFd copy(fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+  if (!copy.Valid()) linuxfs::ThrowLastError(path);
+  return copy;
+}
+
+// RenameFile, with the work file written here (its directory, name, descriptor and tally) when
+// there is one, and the status of the file read under the new name when there is one.
+void MoveFile(const linuxfs::HeldFiles::Written* written, const std::optional<struct stat>& readAs,
+              const std::string& oldPath, const std::string& newPath);
+
 }  // namespace
 
 LinuxFileSystem::LinuxFileSystem() : held_(std::make_unique<linuxfs::HeldFiles>()) {}
@@ -184,15 +196,12 @@ void LinuxFileSystem::CopyFileTo(const std::string& source, const std::string& t
     if (fsync(out.Get()) != 0) linuxfs::ThrowLastError(target);
     // A backup is one only when it holds every byte of the file read, as its file system stored
     // them; what a driver that misreports may have made of it is read back whole.
-    WrittenTally copied;
-    copied.size = static_cast<std::uint64_t>(sourceStat.st_size);
+    std::optional<std::uint64_t> digest;
     if (linuxfs::MayMisreport(out.Get())) {
-      const std::optional<std::uint64_t> hash = linuxfs::StoredHash(in.Get());
-      if (!hash) linuxfs::ThrowLastError(source);
-      copied.hashed = true;
-      copied.hash = *hash;
+      digest = linuxfs::StoredHash(in.Get());
+      if (!digest) linuxfs::ThrowLastError(source);
     }
-    if (!linuxfs::HoldsWritten(out.Get(), copied)) {
+    if (!linuxfs::HoldsWritten(out.Get(), static_cast<std::uint64_t>(sourceStat.st_size), digest)) {
       throw sw::FileError(err::kPathFileAccessError, target);
     }
   } catch (...) {
@@ -209,12 +218,25 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   // A work file written here is taken by the descriptors that created it, not looked up again.
   std::optional<linuxfs::HeldFiles::Written> written = held_->TakeWritten(oldPath);
   const std::optional<struct stat> readAs = held_->TakeRead(newPath);
+  try {
+    MoveFile(written ? &*written : nullptr, readAs, oldPath, newPath);
+  } catch (...) {
+    // Not renamed: the step that fails may still take its work file back (RemoveWrittenFile).
+    if (written) held_->KeepWritten(oldPath, std::move(*written));
+    throw;
+  }
+}
+
+namespace {
+
+void MoveFile(const linuxfs::HeldFiles::Written* written, const std::optional<struct stat>& readAs,
+              const std::string& oldPath, const std::string& newPath) {
   linuxfs::ResolvedEntry from;
   if (written) {
-    from.dir = std::move(written->dir);
-    from.name = std::move(written->name);
-    from.exists = linuxfs::os::fstatat(from.dir.Get(), from.name.c_str(), &from.st,
-                                       AT_SYMLINK_NOFOLLOW) == 0;
+    from.dir = Duplicate(written->dir, oldPath);
+    from.name = written->name;
+    from.exists =
+        linuxfs::os::fstatat(from.dir.Get(), from.name.c_str(), &from.st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!from.exists && errno != ENOENT) linuxfs::ThrowLastError(oldPath);
   } else {
     from = linuxfs::ResolveEntry(oldPath);
@@ -248,8 +270,8 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   linuxfs::UniqueFd moving;
   std::shared_ptr<WrittenTally> tally;
   if (written) {
-    moving = std::move(written->fd);
-    tally = std::move(written->tally);
+    moving = Duplicate(written->fd, oldPath);
+    tally = written->tally;
   } else if (S_ISREG(from.st.st_mode)) {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     moving.Reset(openat(from.dir.Get(), from.name.c_str(), O_RDONLY | kFlags));
@@ -268,7 +290,7 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
     if (fsync(moving.Get()) != 0) linuxfs::ThrowLastError(oldPath);
     // It replaces a file only holding exactly what was written into it: a driver may have taken a
     // write or a truncate as done and not done it.
-    if (tally && !linuxfs::HoldsWritten(moving.Get(), *tally)) {
+    if (tally && !linuxfs::HoldsWritten(moving.Get(), tally->Size(), tally->Expected())) {
       throw sw::FileError(err::kPathFileAccessError, oldPath);
     }
     if (replacesFile || readAs) {
@@ -301,6 +323,8 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   if (!sameDir) SyncDirectory(from.dir.Get(), oldPath);
 }
 
+}  // namespace
+
 std::unique_ptr<IByteStream> LinuxFileSystem::OpenByteStream(const std::string& path,
                                                              OpenMode mode) {
   linuxfs::ResolvedEntry entry = linuxfs::ResolveEntry(path);
@@ -315,10 +339,8 @@ std::unique_ptr<IByteStream> LinuxFileSystem::OpenByteStream(const std::string& 
     // by then.
     linuxfs::UniqueFd kept(fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
     if (!kept.Valid()) linuxfs::ThrowLastError(path);
-    auto tally = std::make_shared<WrittenTally>();
-    tally->hashed = linuxfs::MayMisreport(fd.Get());
-    held_->KeepWritten(path,
-                       {std::move(entry.dir), std::move(entry.name), std::move(kept), tally});
+    auto tally = std::make_shared<WrittenTally>(linuxfs::MayMisreport(fd.Get()));
+    held_->KeepWritten(path, {std::move(entry.dir), std::move(entry.name), std::move(kept), tally});
     return std::make_unique<linuxfs::FileStream>(std::move(fd), path, std::move(tally));
   }
   return std::make_unique<linuxfs::FileStream>(std::move(fd), path);

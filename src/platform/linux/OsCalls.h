@@ -1,10 +1,10 @@
 #pragma once
 
 #include <fcntl.h>
-#include <cstdio>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <cstdio>
 
 // The calls through which the file layer creates, fills, renames and gives away files,
 // and asks what a file system is. A build with SCRUBWARDEN_OS_SEAM takes them from its own

@@ -11,8 +11,8 @@
 
 #include "platform/common/NameRules.h"
 #include "platform/linux/DirEntries.h"
-#include "platform/linux/OsCalls.h"
 #include "platform/linux/Errors.h"
+#include "platform/linux/OsCalls.h"
 
 namespace sw::linuxfs {
 

@@ -40,23 +40,22 @@ std::optional<std::uint64_t> StoredHash(int fd) {
   const UniqueFd in(open(self.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in.Valid()) return std::nullopt;
   posix_fadvise(in.Get(), 0, 0, POSIX_FADV_DONTNEED);
-  WrittenTally tally;
-  tally.hashed = true;
+  WrittenTally tally(true);
   const auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
   for (;;) {
     const ssize_t got = read(in.Get(), buffer.get(), kBufferSize);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
-    if (got == 0) return tally.hash;
+    if (got == 0) return tally.Digest();
     tally.Add(buffer.get(), static_cast<size_t>(got));
   }
 }
 
-bool HoldsWritten(int fd, const WrittenTally& tally) {
-  if (StoredSize(fd) != static_cast<off_t>(tally.size)) return false;
-  if (!tally.hashed) return true;
+bool HoldsWritten(int fd, std::uint64_t size, std::optional<std::uint64_t> digest) {
+  if (StoredSize(fd) != static_cast<off_t>(size)) return false;
+  if (!digest) return true;
   const std::optional<std::uint64_t> stored = StoredHash(fd);
-  return stored && *stored == tally.hash;
+  return stored && *stored == *digest;
 }
 
 }  // namespace sw::linuxfs

@@ -18,12 +18,12 @@ bool MayMisreport(int fd);
 // with errno when it cannot be asked.
 off_t StoredSize(int fd);
 
-// The hash of the open file's bytes as its file system holds them, read from the start through a
-// descriptor of its own with no cached pages; nothing when they cannot be read.
+// The digest (WrittenTally's) of the open file's bytes as its file system holds them, read from the
+// start through a descriptor of its own with no cached pages; nothing when they cannot be read.
 std::optional<std::uint64_t> StoredHash(int fd);
 
-// Whether the open file holds exactly what `tally` counted: its stored size and, when the tally
-// is hashed, its stored bytes.
-bool HoldsWritten(int fd, const WrittenTally& tally);
+// Whether the open file holds `size` bytes as its file system stores them and, when a `digest` is
+// given, bytes of that digest.
+bool HoldsWritten(int fd, std::uint64_t size, std::optional<std::uint64_t> digest);
 
 }  // namespace sw::linuxfs

@@ -12,6 +12,7 @@
 #include "platform/linux/Ownership.h"
 #include "platform/linux/PathWalk.h"
 #include "platform/linux/ReadBack.h"
+#include "platform/linux/SafeOpen.h"
 #include "platform/linux/UniqueFd.h"
 
 namespace sw::wine {
@@ -44,10 +45,9 @@ bool TakeOverIdentity(int fd, const FileContent& old) {
 // Whether the open file holds `bytes` as its file system stored them (read back whole where the
 // file system may misreport).
 bool Holds(int fd, const std::string& bytes) {
-  WrittenTally tally;
-  tally.hashed = linuxfs::MayMisreport(fd);
+  WrittenTally tally(linuxfs::MayMisreport(fd));
   tally.Add(bytes.data(), bytes.size());
-  return linuxfs::HoldsWritten(fd, tally);
+  return linuxfs::HoldsWritten(fd, tally.Size(), tally.Expected());
 }
 
 // Creates a new private file ".<name>.XXXXXX" in dirFd; its name goes to `temp`.
@@ -65,11 +65,10 @@ UniqueFd CreateTemporary(int dirFd, const std::string& name, std::string& temp) 
   return {};
 }
 
-// Whether `name` in dirFd stands for the open file fd and, with `alone`, the file has no other
-// name.
-bool StillNamed(int fd, int dirFd, const std::string& name, bool alone = true) {
+// Whether `name` in dirFd stands for the open file fd and the file has no other name.
+bool StillNamed(int fd, int dirFd, const std::string& name) {
   struct stat file, named;
-  return fstat(fd, &file) == 0 && (!alone || file.st_nlink == 1) &&
+  return fstat(fd, &file) == 0 && file.st_nlink == 1 &&
          os::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          named.st_dev == file.st_dev && named.st_ino == file.st_ino;
 }
@@ -101,15 +100,19 @@ bool ReplaceFile(int dirFd, const std::string& name, const std::string& bytes,
   std::string temp;
   UniqueFd f = CreateTemporary(dirFd, name, temp);
   if (!f.Valid()) return false;
-  const bool written = WriteAll(f.Get(), bytes) && fsync(f.Get()) == 0 &&
-                       Holds(f.Get(), bytes) && TakeOverIdentity(f.Get(), old) &&
-                       StillNamed(f.Get(), dirFd, temp);
+  const bool written = WriteAll(f.Get(), bytes) && fsync(f.Get()) == 0 && Holds(f.Get(), bytes) &&
+                       TakeOverIdentity(f.Get(), old) && StillNamed(f.Get(), dirFd, temp);
   // Spelt as the directory lists it: a file system that ignores case keeps the spelling of the
   // name renamed onto.
   const std::string listed = linuxfs::FindNoCase(dirFd, name).value_or(name);
   if (!written || os::renameat(dirFd, temp.c_str(), dirFd, listed.c_str()) != 0) {
-    // Only our own file goes: a name that now stands for another is left to its owner.
-    if (StillNamed(f.Get(), dirFd, temp, false)) unlinkat(dirFd, temp.c_str(), 0);
+    // Only our own file goes: a name that now stands for another is left to its owner. Closed
+    // first: a FUSE driver may not cope with a file removed while it is open.
+    struct stat st;
+    if (fstat(f.Get(), &st) == 0) {
+      f.Reset();
+      linuxfs::RemoveIfStill(dirFd, temp, st);
+    }
     return false;
   }
   // The rename is done; flushing the directory makes it last. A directory that cannot be flushed
