@@ -80,6 +80,13 @@ class CasesOnWine(unittest.TestCase):
             cls.session.close()
         shutil.rmtree(cls.work, ignore_errors=True)
 
+    def fresh_session(self):
+        """Every program of the prefix ended with its server, and a new session started: the
+        first program of a session is slow to start, and would be the next case's."""
+        self.session.stop_server()
+        self.session.quiet("wineserver", "-p")
+        self.session.quiet("wine", "cmd", "/c", "exit")
+
     def test_each_case_of_the_table(self):
         for number, case in enumerate(cases.CASES):
             with self.subTest(case.name):
@@ -119,7 +126,7 @@ class CasesOnWine(unittest.TestCase):
                 if os.path.lexists(drive_d):
                     os.remove(drive_d)
                 # No program of the prefix may hold a file of the mount when it goes.
-                self.session.stop_server()
+                self.fresh_session()
 
     def run_on(self, medium, top, drive, number, case):
         if drive == "Z:" and not case.layout:
@@ -173,10 +180,7 @@ class CasesOnWine(unittest.TestCase):
         except BaseException:
             # A window that came too late or a box left open would stand in the next case's way:
             # every program of the prefix ends with its server.
-            self.s.stop_server()
-            self.s.quiet("wineserver", "-p")
-            # The new session's first program is slow to start: not the next case's.
-            self.s.quiet("wine", "cmd", "/c", "exit")
+            self.fresh_session()
             raise
         finally:
             if self.s.program.poll() is None:
