@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/common/KeptListings.h"
@@ -52,6 +53,10 @@ struct LinuxFindApi::Search {
     data.cAlternateFileName.clear();  // no short names here
   }
 };
+
+unsigned LinuxFindApi::ReadAheadThreads() {
+  return std::max(kReadAheadThreads, 2 * linuxfs::ReadAheadSystem::Processors());
+}
 
 LinuxFindApi::LinuxFindApi(unsigned readAheadThreads)
     : readAheadThreads_(readAheadThreads),
