@@ -5,19 +5,15 @@
 
 #include <string>
 
+#include "platform/win32/NewerFunction.h"
 #include "platform/win32/NtApi.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/xp/TickCount64.h"
+#include "win32/HiddenNewerFunctions.h"
 #include "win32/WinScratch.h"
 
 namespace sw::test {
 namespace {
-
-class HiddenNewerFunctions {
- public:
-  HiddenNewerFunctions() { win32::HideNewerFunctions(true); }
-  ~HiddenNewerFunctions() { win32::HideNewerFunctions(false); }
-};
 
 std::wstring FinalPath(const std::wstring& path) {
   HANDLE handle =
@@ -30,7 +26,9 @@ std::wstring FinalPath(const std::wstring& path) {
 }
 
 bool SystemHasFinalPath() {
-  return GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW") != nullptr;
+  using FinalPathFn = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+  return win32::SystemFunction<FinalPathFn>(L"kernel32.dll", "GetFinalPathNameByHandleW") !=
+         nullptr;
 }
 
 TEST(Win32XpFallbacks, FinalPathWithoutTheSystemsFunctionIsTheSame) {
@@ -105,10 +103,7 @@ TEST(Win32XpFallbacks, TicksCarryOnPastTheWrap) {
 
 // Without the system's GetTickCount64: GetTickCount's count, never going back.
 TEST(Win32XpFallbacks, TickCountWithoutTheSystemsFunctionFollowsGetTickCount) {
-  struct Hidden {
-    Hidden() { win32::xp::HideSystemTickCount64(true); }
-    ~Hidden() { win32::xp::HideSystemTickCount64(false); }
-  } hidden;
+  HiddenNewerFunctions hidden;
   std::uint64_t previous = 0;
   for (int i = 0; i < 1000; ++i) {
     const DWORD before = GetTickCount();

@@ -4,23 +4,21 @@
 
 #include <string>
 
+#include "platform/win32/NewerFunction.h"
 #include "view_win32/Dpi.h"
+#include "win32/HiddenNewerFunctions.h"
 
 namespace sw::win32view {
 namespace {
 
-class HiddenPerMonitorFunctions {
- public:
-  HiddenPerMonitorFunctions() { HidePerMonitorFunctions(true); }
-  ~HiddenPerMonitorFunctions() { HidePerMonitorFunctions(false); }
-};
+using test::HiddenNewerFunctions;
 
 bool SystemHas(const char* name) {
-  return GetProcAddress(GetModuleHandleW(L"user32.dll"), name) != nullptr;
+  return win32::SystemFunction<FARPROC>(L"user32.dll", name) != nullptr;
 }
 
 TEST(Win32DpiFallback, WindowDpiIsTheSystemDpi) {
-  HiddenPerMonitorFunctions hidden;
+  HiddenNewerFunctions hidden;
   HDC screen = GetDC(nullptr);
   ASSERT_NE(screen, nullptr);
   const int system = GetDeviceCaps(screen, LOGPIXELSX);
@@ -31,7 +29,7 @@ TEST(Win32DpiFallback, WindowDpiIsTheSystemDpi) {
 
 // The window made from the outer rectangle has exactly the client area asked for.
 TEST(Win32DpiFallback, OuterRectangleGivesTheClientArea) {
-  HiddenPerMonitorFunctions hidden;
+  HiddenNewerFunctions hidden;
   const struct {
     DWORD style;
     DWORD exStyle;
@@ -67,7 +65,7 @@ TEST(Win32DpiFallback, MetricsScaleLikeTheSystemsOwn) {
     for (const int metric : kMetrics) {
       SCOPED_TRACE(std::to_string(metric) + " at " + std::to_string(dpi));
       const int own = SystemMetricForDpi(metric, dpi);
-      HiddenPerMonitorFunctions hidden;
+      HiddenNewerFunctions hidden;
       EXPECT_NEAR(SystemMetricForDpi(metric, dpi), own, 1);
     }
   }

@@ -15,6 +15,7 @@
 #include "platform/RunTimeError.h"
 #include "platform/common/ErrorTexts.h"
 #include "platform/win32/Errors.h"
+#include "platform/win32/NewerFunction.h"
 #include "platform/win32/NtApi.h"
 #include "platform/win32/WinPath.h"
 #include "platform/win32/WineEntries.h"
@@ -93,7 +94,7 @@ OpenedFolder OpenStep(HANDLE from, std::wstring_view name, const std::wstring& p
 
 bool UnderWine() {
   static const bool wine =
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+      SystemFunction<const char*(CDECL*)()>(L"ntdll.dll", "wine_get_version") != nullptr;
   return wine;
 }
 
