@@ -1,5 +1,6 @@
 // What the platform does where a function newer than Windows XP is missing: the same result, by
-// the fallback, with the newer functions hidden as on XP.
+// the fallback, with the newer functions hidden as on XP. Each case also counts the fallbacks
+// taken, so that a hiding that hides nothing fails it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -66,6 +67,7 @@ TEST(Win32XpFallbacks, FinalPathWithoutTheSystemsFunctionIsTheSame) {
     ASSERT_FALSE(expected.empty());
     HiddenNewerFunctions hidden;
     EXPECT_EQ(FinalPath(p.path), expected);
+    EXPECT_EQ(hidden.FallbacksTaken(), 1u);
   }
 }
 
@@ -80,6 +82,7 @@ TEST(Win32XpFallbacks, ChosenFolderResolvesTheSameWithoutNewerFunctions) {
   HiddenNewerFunctions hidden;
   EXPECT_EQ(fs.ResolveFolder(tree.Path("Profiles")), expected);
   EXPECT_EQ(fs.ResolveFolder(tree.Path("Profiles\\")), expected);
+  EXPECT_EQ(hidden.FallbacksTaken(), 2u);
 }
 
 TEST(Win32XpFallbacks, TicksCarryOnPastTheWrap) {
@@ -103,9 +106,10 @@ TEST(Win32XpFallbacks, TicksCarryOnPastTheWrap) {
 
 // Without the system's GetTickCount64: GetTickCount's count, never going back.
 TEST(Win32XpFallbacks, TickCountWithoutTheSystemsFunctionFollowsGetTickCount) {
+  constexpr int kCounts = 1000;
   HiddenNewerFunctions hidden;
   std::uint64_t previous = 0;
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < kCounts; ++i) {
     const DWORD before = GetTickCount();
     const std::uint64_t count = win32::xp::TickCount64();
     const DWORD after = GetTickCount();
@@ -115,6 +119,8 @@ TEST(Win32XpFallbacks, TickCountWithoutTheSystemsFunctionFollowsGetTickCount) {
     EXPECT_GE(count, previous);
     previous = count;
   }
+  // (At least: the threads library asks for the count too.)
+  EXPECT_GE(hidden.FallbacksTaken(), std::uint64_t{kCounts});
 }
 
 }  // namespace
