@@ -27,7 +27,7 @@ struct Options {
   size_t cacheRounds = 5;
   size_t cacheFileBytes = 0;   // 0: a browser cache's mix of sizes
   std::string tmp;             // where the fixtures go
-  std::set<std::string> only;  // "search", "rewrite", "cache", "window"; empty: all
+  std::set<std::string> only;  // "search", "rewrite", "cache", "window", "wine"; empty: all
   // Processors every side runs on: the targets are set for a machine of two. 0: all of them.
   size_t processors = 2;
 };
@@ -51,6 +51,8 @@ std::vector<Row> RewriteRows(const Options& options, const std::string& work);
 std::vector<Row> CacheRows(const Options& options, const std::string& work);
 // "Kill Netscape History" in the real program's window, in its own X server.
 std::vector<Row> WindowRows(const Options& options, const std::string& work);
+// The Windows program's search under Wine (scrubwarden_winesearch.exe in a prefix of its own).
+std::vector<Row> WineRows(const Options& options, const std::string& work);
 
 using Run = std::function<Sample()>;
 

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,7 +59,87 @@ void MakeProfile(int leaf, size_t n) {
   WriteFile(leaf, "bookmarks.htm", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n");
 }
 
+// Removes the entries of the open directory `dirFd` that are not directories.
+void RemoveFilesIn(int dirFd) {
+  const int listed = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* dir = fdopendir(listed);
+  if (dir == nullptr) {
+    close(listed);
+    return;
+  }
+  std::vector<std::string> files;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_type != DT_DIR) files.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  for (const std::string& file : files) unlinkat(dirFd, file.c_str(), 0);
+}
+
 }  // namespace
+
+void MakeChain(const std::string& root, const std::string& name, size_t levels, bool profile) {
+  int fd = open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail("cannot open " + root);
+  for (size_t i = 0; i < levels; ++i) {
+    const int next = MakeDir(fd, name);
+    close(fd);
+    fd = next;
+  }
+  if (profile) MakeProfile(fd, 0);
+  close(fd);
+}
+
+void RemoveChain(const std::string& root, const std::string& name) {
+  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  size_t depth = 0;
+  for (;;) {
+    const int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) break;
+    close(fd);
+    fd = next;
+    ++depth;
+  }
+  // Back up through "..", which the chain's own directories are: none of them is a link.
+  for (; depth > 0; --depth) {
+    RemoveFilesIn(fd);
+    const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(fd);
+    if (up < 0) return;
+    fd = up;
+    unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+  }
+  close(fd);
+}
+
+ChainPair MakeChainPair(const std::string& work, const std::string& name, size_t levels) {
+  ChainPair chains{name, std::string(name.size(), 'd'), work + "/chain-" + name, {}};
+  chains.plainRoot = work + "/chain-" + chains.plainName;
+  for (const auto& [root, n] :
+       {std::pair{chains.root, name}, {chains.plainRoot, chains.plainName}}) {
+    MakeDirs(root);
+    MakeChain(root, n, levels, true);
+  }
+  return chains;
+}
+
+void RemoveChainPair(const ChainPair& chains) {
+  RemoveChain(chains.root, chains.name);
+  RemoveChain(chains.plainRoot, chains.plainName);
+}
+
+size_t MakeFlatTree(const std::string& root, size_t dirs) {
+  const int top = open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (top < 0) Fail("cannot open " + root);
+  for (size_t i = 0; i < dirs; ++i) {
+    const int dir = MakeDir(top, Numbered("d%zu", i));
+    if (i + 1 == dirs) MakeProfile(dir, 0);
+    close(dir);
+  }
+  close(top);
+  return dirs;
+}
 
 size_t MakeSearchTree(const std::string& root, size_t dirs, size_t profiles, size_t filesPerLeaf) {
   constexpr size_t kTops = 10, kLeavesPerMid = 100;

@@ -17,31 +17,6 @@ std::string Mismatch(const char* what, size_t got, size_t expected) {
          std::to_string(expected);
 }
 
-// A chain of `levels` directories named `name` below `root`, a prefs.js at its bottom; made and
-// removed through descriptors, as its paths pass PATH_MAX.
-void MakeChain(const std::string& root, const std::string& name, int levels) {
-  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  for (int i = 0; i < levels && fd >= 0; ++i) {
-    mkdirat(fd, name.c_str(), 0755);
-    const int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    close(fd);
-    fd = next;
-  }
-  if (fd < 0) return;
-  const int file = openat(fd, "prefs.js", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (file >= 0) close(file);
-  close(fd);
-}
-
-void RemoveChain(int dirFd, const std::string& name) {
-  const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
-  unlinkat(fd, "prefs.js", 0);
-  RemoveChain(fd, name);
-  close(fd);
-  unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
-}
-
 // The search of `file` in `root`, which holds one chain.
 Run ChainRun(const std::string& root, const std::string& file) {
   return [root, file] {
@@ -50,8 +25,7 @@ Run ChainRun(const std::string& root, const std::string& file) {
       MainTestAccess::NetscapeDir(rig.main) = root + "/";
       MainTestAccess::FindProfileFiles(rig.main, file);
       const size_t found = rig.main.NoneFound() ? 0 : rig.main.FoundFiles().size();
-      const size_t expected = file == "prefs.js" ? 1 : 0;
-      return found == expected ? std::string() : Mismatch("FindProfileFiles", found, expected);
+      return found == 1 ? std::string() : Mismatch("FindProfileFiles", found, 1);
     });
   };
 }
@@ -59,41 +33,54 @@ Run ChainRun(const std::string& root, const std::string& file) {
 // Deep chains of directories named like the file searched for, each against the chain of
 // ordinary names in the same rounds: the search walks each directory once, whatever the names.
 std::vector<Row> ChainRows(const Options& o, const std::string& work) {
-  constexpr int kLevels = 2000;
-  Progress("search: chains of %d directories...\n", kLevels);
+  constexpr size_t kLevels = 2000;
+  Progress("search: chains of %zu directories...\n", kLevels);
   std::vector<Row> rows;
   for (const auto& [name, file] : std::vector<std::pair<std::string, std::string>>{
            {"prefs.js", "prefs.js"}, {"cookies.txt", "cookies.txt"}, {"Cache", "prefs.js"}}) {
-    // The ordinary chain has names of the same length, so that its paths are as long: what is
-    // compared is only that the names are the searched one.
-    const std::string plainName(name.size(), 'd');
-    const std::string root = work + "/chain-" + name, plainRoot = work + "/chain-" + plainName;
-    MakeDirs(root);
-    MakeDirs(plainRoot);
-    MakeChain(root, name, kLevels);
-    MakeChain(plainRoot, plainName, kLevels);
+    const ChainPair chains = MakeChainPair(work, name, kLevels);
     const auto title = [&](const std::string& n) {
       return "`FindProfileFiles` for \"" + file + "\" below " + std::to_string(kLevels) +
              " directories named \"" + n + "\"";
     };
-    Side named{title(name), {}}, plain{title(plainName), {}};
+    Side named{title(name), {}}, plain{title(chains.plainName), {}};
     ProcessorTurns cpu;
-    const Run runNamed = cpu.Hold(ChainRun(root, file)),
-              runPlain = cpu.Hold(ChainRun(plainRoot, file));
+    const Run runNamed = cpu.Hold(ChainRun(chains.root, file)),
+              runPlain = cpu.Hold(ChainRun(chains.plainRoot, file));
     runNamed();
     runPlain();
     PairedRounds(o.rounds, {{&named, runNamed}, {&plain, runPlain}}, nullptr, nullptr, &cpu);
-    for (const auto& [dir, chain] : {std::pair{root, name}, std::pair{plainRoot, plainName}}) {
-      const int top = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (top >= 0) {
-        RemoveChain(top, chain);
-        close(top);
-      }
-    }
+    RemoveChainPair(chains);
     rows.push_back(Row{"a chain of directories named like what is searched", named, plain,
                        Target::kRatioAtMost, 3});
   }
   return rows;
+}
+
+// A chain of as many directories as the search tree has, one letter each, against the same number
+// side by side: the walk costs what the tree costs, whatever its depth, and its memory stays small.
+std::vector<Row> DeepChainRows(const Options& o, const std::string& work) {
+  const std::string chainRoot = work + "/deep", flatRoot = work + "/flat";
+  MakeDirs(chainRoot);
+  MakeDirs(flatRoot);
+  Progress("search: a chain of %zu directories, and as many side by side...\n", o.dirs);
+  MakeChain(chainRoot, "d", o.dirs, true);
+  MakeFlatTree(flatRoot, o.dirs);
+  SyncFileSystem(work);
+  Side chain{"a chain " + std::to_string(o.dirs) + " deep", {}},
+      flat{std::to_string(o.dirs) + " side by side", {}};
+  ProcessorTurns cpu;
+  const Run runChain = ChainRun(chainRoot, "prefs.js"), runFlat = ChainRun(flatRoot, "prefs.js");
+  runChain();
+  runFlat();
+  PairedRounds(std::min<size_t>(o.rounds, 5), {{&chain, runChain}, {&flat, runFlat}}, nullptr,
+               nullptr);
+  RemoveChain(chainRoot, "d");
+  RemoveTree(flatRoot);
+  const std::string work1 = "`FindProfileFiles` for \"prefs.js\" below a chain of " +
+                            std::to_string(o.dirs) + " directories named \"d\"";
+  return {Row{work1, chain, flat, Target::kRatioAtMost, 3},
+          Row{"peak memory of the same search", chain, {}, Target::kPeakAtMost, 64}};
 }
 
 // The floor walker on `threads` threads, in a child of its own; it must read every directory.
@@ -218,6 +205,7 @@ std::vector<Row> SearchRows(const Options& o, const std::string& work) {
                            Row{"the same search", ours, floor16, Target::kNone, 0}};
   for (Row& row : ColdRows(o, root, directories, runOurs, runFd)) rows.push_back(std::move(row));
   for (Row& row : ChainRows(o, work)) rows.push_back(std::move(row));
+  for (Row& row : DeepChainRows(o, work)) rows.push_back(std::move(row));
   RemoveTree(root);
   for (Row& row : ScaleRows(o, work)) rows.push_back(std::move(row));
   return rows;

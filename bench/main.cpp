@@ -22,7 +22,8 @@ using sw::bench::Options;
 void Usage() {
   std::fprintf(
       stderr,
-      "usage: scrubwarden_bench [--rounds N] [--only search,rewrite,cache,window] [--tmp DIR]\n"
+      "usage: scrubwarden_bench [--rounds N] [--only search,rewrite,cache,window,wine] "
+      "[--tmp DIR]\n"
       "         [--processors N (0: all; default 2, the machine the targets are set for)]\n"
       "         [--dirs N] [--scale-dirs N (0: none)] [--profiles N] [--files-per-leaf N] "
       "[--prefs-mb N]\n"
@@ -38,7 +39,10 @@ void ParseOnly(const char* value, Options& o) {
   for (const char* p = value; *p != '\0';) {
     const char* comma = std::strchr(p, ',');
     const std::string name(p, comma ? static_cast<size_t>(comma - p) : std::strlen(p));
-    if (name != "search" && name != "rewrite" && name != "cache" && name != "window") Usage();
+    if (name != "search" && name != "rewrite" && name != "cache" && name != "window" &&
+        name != "wine") {
+      Usage();
+    }
     o.only.insert(name);
     p = comma ? comma + 1 : p + name.size();
   }
@@ -109,7 +113,7 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     const long baseline = sw::bench::BaselineKb();
-    for (const char* group : {"search", "window", "rewrite", "cache"}) {
+    for (const char* group : {"search", "window", "rewrite", "cache", "wine"}) {
       if (!wanted(group)) continue;
       const std::string dir = work + "/" + group;
       sw::bench::MakeDirs(dir);
@@ -117,7 +121,8 @@ int main(int argc, char** argv) {
       auto more = g == "search"    ? sw::bench::SearchRows(o, dir)
                   : g == "window"  ? sw::bench::WindowRows(o, dir)
                   : g == "rewrite" ? sw::bench::RewriteRows(o, dir)
-                                   : sw::bench::CacheRows(o, dir);
+                  : g == "cache"   ? sw::bench::CacheRows(o, dir)
+                                   : sw::bench::WineRows(o, dir);
       rows.insert(rows.end(), more.begin(), more.end());
       sw::bench::RemoveTree(dir);
     }

@@ -19,8 +19,14 @@ if [ -n "$missing" ]; then
   # shellcheck disable=SC2086
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 fi
+# The rows under Wine run the search of a Windows build (x86-64, Release) in a Wine prefix.
+winbuild=${WIN_BENCH_BUILD_DIR:-$top/build-bench-win}
+(cd "$top" && cmake --preset windows -B "$winbuild" -DCMAKE_BUILD_TYPE=Release \
+  -DSCRUBWARDEN_BENCH=ON -DBUILD_TESTING=OFF >/dev/null)
+cmake --build "$winbuild" --target scrubwarden_winesearch -j "$(nproc)"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCRUBWARDEN_BENCH=ON \
-  -DBUILD_TESTING=OFF >/dev/null
+  -DBUILD_TESTING=OFF -DSCRUBWARDEN_WINESEARCH="$winbuild/bench/scrubwarden_winesearch.exe" \
+  >/dev/null
 cmake --build "$build" --target scrubwarden scrubwarden_bench scrubwarden_microbench \
   scrubwarden_winebench -j "$(nproc)"
 case "${1:-}" in

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "platform/RunTimeError.h"
@@ -15,11 +17,20 @@ namespace {
 constexpr const char* kSource = "CommonDialog";
 
 // Qt's file dialog accepts a typed path in a folder that does not exist; this one refuses it
-// when the path must exist, as the prompt's callers rely on.
+// when the path must exist, as the prompt's callers rely on. Qt greys Save while the name field
+// is empty or names the folder shown (as after a typed folder path has moved the dialog there)
+// and turns it into Open while a folder is selected (as after Back): after every move to a
+// folder the field holds the instruction again and nothing is selected, so Save takes the folder.
 class PromptFileDialog : public QFileDialog {
  public:
-  PromptFileDialog(QWidget* parent, bool pathMustExist)
-      : QFileDialog(parent), pathMustExist_(pathMustExist) {}
+  PromptFileDialog(QWidget* parent, bool pathMustExist, QString instruction)
+      : QFileDialog(parent), pathMustExist_(pathMustExist), instruction_(std::move(instruction)) {
+    // Queued: Back and Forward select a folder in the list after the move.
+    if (auto* files = findChild<QFileSystemModel*>()) {
+      connect(files, &QFileSystemModel::rootPathChanged, this, &PromptFileDialog::ShowInstruction,
+              Qt::QueuedConnection);
+    }
+  }
 
   void accept() override {
     const QStringList files = selectedFiles();
@@ -33,12 +44,25 @@ class PromptFileDialog : public QFileDialog {
         return;
       }
     }
-    // A folder's path moves the dialog into that folder; a file is accepted without a question.
+    // A folder's path moves the dialog into that folder (the path of the folder shown moves
+    // nowhere); a file is accepted without a question.
+    const bool folder = files.isEmpty() || QFileInfo(files.first()).isDir();
     QFileDialog::accept();
+    if (folder && isVisible()) ShowInstruction();
   }
 
  private:
+  void ShowInstruction() {
+    // selectFile also clears the list's selection; it leaves a field that has the focus as it is.
+    selectFile(instruction_);
+    if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      field->setText(instruction_);
+      field->selectAll();
+    }
+  }
+
   bool pathMustExist_;
+  QString instruction_;
 };
 
 }  // namespace
@@ -57,7 +81,8 @@ void SaveDialog::ShowSave() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     throw RunTimeError(kDialogFailure, kSource, "The Save dialog could not be shown.");
   }
-  PromptFileDialog dialog(QApplication::activeWindow(), (Flags() & kOfnPathMustExist) != 0);
+  PromptFileDialog dialog(QApplication::activeWindow(), (Flags() & kOfnPathMustExist) != 0,
+                          QString::fromStdString(FileName()));
   dialog.setObjectName(QStringLiteral("SaveDialog"));
   dialog.setWindowTitle(QString::fromStdString(DialogTitle()));
   dialog.setOption(QFileDialog::DontUseNativeDialog);

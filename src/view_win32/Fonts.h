@@ -16,7 +16,8 @@ int CaptionMargin(int dpi);
 
 // What a push button `width` pixels wide shows for `caption` in the font selected into `dc`: the
 // caption itself where it fits on one line within the margins (the usual case), else the same
-// words on as few lines as fit, broken at spaces ("\r\n"; the button then needs BS_MULTILINE).
+// words on as few lines as fit, broken at spaces ("\r\n", for DrawText; the window draws those
+// lines itself, and the button keeps the caption as it is).
 // Scalable faces grow faster with the DPI than the bitmap one at 96 DPI, so a caption that fits
 // there may not at 144 or 192.
 std::wstring ButtonText(HDC dc, const std::wstring& caption, int width, int dpi);

@@ -8,16 +8,20 @@
 
 namespace sw::win32view {
 
-void FormWindow::FitCaption(HWND button, const layout::Control& c, HFONT font, int width) {
-  HDC dc = GetDC(button);
+void FormWindow::FitCaption(Child& button, HFONT font, int width) {
+  const std::wstring caption = Widen(button.control->caption);
+  HDC dc = GetDC(button.hwnd);
   HGDIOBJ old = SelectObject(dc, font);
-  const std::wstring text = ButtonText(dc, Widen(c.caption), width, dpi_);
+  const std::wstring lines = ButtonText(dc, caption, width, dpi_);
   SelectObject(dc, old);
-  ReleaseDC(button, dc);
-  LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE) & ~static_cast<LONG_PTR>(BS_MULTILINE);
-  if (text.find(L'\n') != std::wstring::npos) style |= BS_MULTILINE;
-  SetWindowLongPtrW(button, GWL_STYLE, style);
-  SetWindowTextW(button, text.c_str());
+  ReleaseDC(button.hwnd, dc);
+  // The control keeps the caption whole, for screen readers and automation; the window draws
+  // the lines. BS_MULTILINE lets a control that sends no custom draw wrap the caption itself.
+  button.lines = lines != caption ? lines : std::wstring();
+  LONG_PTR style = GetWindowLongPtrW(button.hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(BS_MULTILINE);
+  if (!button.lines.empty()) style |= BS_MULTILINE;
+  SetWindowLongPtrW(button.hwnd, GWL_STYLE, style);
+  SetWindowTextW(button.hwnd, caption.c_str());
 }
 
 void FormWindow::ApplyLayout(int dpi) {
@@ -27,7 +31,7 @@ void FormWindow::ApplyLayout(int dpi) {
   if (next.Make(form_, dpi) || resources_.Empty()) resources_.Swap(next);
   dpi_ = dpi;
   HFONT formFont = resources_.Font(form_.font);
-  for (const Child& child : children_) {
+  for (Child& child : children_) {
     const layout::Control& c = *child.control;
     layout::PixelRect r = layout::ControlRect(form_, c, dpi);
     if (c.autoSize && c.picture == layout::Picture::ProgramIcon) {
@@ -37,7 +41,7 @@ void FormWindow::ApplyLayout(int dpi) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
     HFONT font = c.font ? resources_.Font(*c.font) : formFont;
     SendMessageW(child.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    if (c.kind == layout::Kind::Button) FitCaption(child.hwnd, c, font, r.width);
+    if (c.kind == layout::Kind::Button) FitCaption(child, font, r.width);
   }
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(resources_.BigIcon()));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(resources_.SmallIcon()));

@@ -42,6 +42,13 @@ LRESULT FormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_CTLCOLOREDIT:
       return ControlColour(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), true);
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lp);
+      if (header->code == NM_CUSTOMDRAW) {
+        return DrawCaptionLines(*reinterpret_cast<const NMCUSTOMDRAW*>(lp));
+      }
+      break;
+    }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
       if (item->CtlType == ODT_STATIC) {

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "app/Geometry.h"
+#include "view_win32/Fonts.h"
 #include "view_win32/FormTables.h"
 #include "view_win32/ResourceIds.h"
 
@@ -80,6 +81,43 @@ void FormWindow::DrawPicture(const DRAWITEMSTRUCT& item) {
   }
   SelectObject(mem, old);
   DeleteDC(mem);
+}
+
+LRESULT FormWindow::DrawCaptionLines(const NMCUSTOMDRAW& draw) {
+  const Child* child = ChildByHwnd(draw.hdr.hwndFrom);
+  if (child == nullptr || child->lines.empty() || draw.dwDrawStage != CDDS_PREPAINT) {
+    return CDRF_DODEFAULT;
+  }
+  // The control has drawn its face; the caption and the focus rectangle are drawn here, as the
+  // control draws its own: the lines centred within the caption's margins, the focus inside the
+  // edge (one pixel further in on the default button, which has a dark outline).
+  HWND button = draw.hdr.hwndFrom;
+  const LRESULT cues = SendMessageW(button, WM_QUERYUISTATE, 0, 0);
+  const UINT format = DT_CENTER | DT_NOCLIP | ((cues & UISF_HIDEACCEL) ? DT_HIDEPREFIX : 0);
+  HDC dc = draw.hdc;
+  HGDIOBJ oldFont =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+  RECT room = draw.rc;
+  InflateRect(&room, -CaptionMargin(dpi_), 0);
+  RECT text = room;
+  DrawTextW(dc, child->lines.c_str(), -1, &text, format | DT_CALCRECT);
+  // The block of lines centred in the room, each line centred in the block.
+  OffsetRect(&text, (room.right - room.left - (text.right - text.left)) / 2,
+             (room.bottom - room.top - (text.bottom - text.top)) / 2);
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldColour = SetTextColor(
+      dc, GetSysColor((draw.uItemState & CDIS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  DrawTextW(dc, child->lines.c_str(), -1, &text, format);
+  SetTextColor(dc, oldColour);
+  SetBkMode(dc, oldMode);
+  SelectObject(dc, oldFont);
+  if ((draw.uItemState & CDIS_FOCUS) && !(cues & UISF_HIDEFOCUS)) {
+    const bool isDefault = (GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    RECT focus = draw.rc;
+    InflateRect(&focus, isDefault ? -3 : -2, isDefault ? -3 : -2);
+    DrawFocusRect(dc, &focus);
+  }
+  return CDRF_SKIPDEFAULT;
 }
 
 void FormWindow::PaintLines(HDC dc) {

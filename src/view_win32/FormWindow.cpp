@@ -127,7 +127,7 @@ void FormWindow::CreateControls() {
     if (c->kind == layout::Kind::Frame && c->foreColor) {
       SetWindowSubclass(child, &FormWindow::FrameProc, 1, reinterpret_cast<DWORD_PTR>(this));
     }
-    children_.push_back({c, child, id});
+    children_.push_back({c, child, id, {}});
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +65,9 @@ class FormWindow {
     const layout::Control* control = nullptr;
     HWND hwnd = nullptr;
     int id = 0;
+    // A button whose caption takes more than one line at this DPI: the lines the window draws
+    // for it (the control itself holds the caption as it is). Empty: the control draws it.
+    std::wstring lines;
   };
 
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -73,7 +78,9 @@ class FormWindow {
   void CreateControls();
   void ApplyLayout(int dpi);
   // The button's caption in `font` at the window's DPI, on more lines where one does not fit.
-  void FitCaption(HWND button, const layout::Control& c, HFONT font, int width);
+  void FitCaption(Child& button, HFONT font, int width);
+  // Draws the lines of a button whose caption takes more than one line (custom draw).
+  LRESULT DrawCaptionLines(const NMCUSTOMDRAW& draw);
   const Child* ChildByHwnd(HWND hwnd) const;
   const Child* ChildById(int id) const;
   LRESULT ControlColour(HDC dc, HWND control, bool edit);

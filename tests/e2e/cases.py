@@ -7,10 +7,17 @@ must not change at all. A case that cannot exist on Windows says why instead of 
 Under Wine (8) a symbolic link of the host system is opened as what it leads to and no call of
 Windows removes the link without removing its target, so the Windows program leaves such a link,
 does the rest of the step and names the link in run-time error 70; the Linux program deletes links
-as links. Wine lists no dangling link at all, so the Windows program does not see one."""
+as links. Wine lists no dangling link at all, so the Windows program does not see one.
+
+A folder that is a mount point of the host system (another disk, a tmpfs), or the root of a drive
+letter of the Wine prefix, is a folder like any other to both programs. Cases that mount need root
+and are skipped without it; each removes its mounts in `cleanup`."""
 
 import os
+import shutil
 import stat
+import subprocess
+import unittest
 from dataclasses import dataclass, field
 
 import fixtures
@@ -28,8 +35,9 @@ OLD_PREFS, NEW_PREFS = fixtures.PREFS[1]
 OUTSIDE_PREFS = b'user_pref("outside", 1);\r\n'
 
 
-def summary(what):
-    return ("Successful!", f"Successful!   1 profile(s) protected with Scrubwarden.  {what}  ")
+def summary(what, profiles=1):
+    return ("Successful!",
+            f"Successful!   {profiles} profile(s) protected with Scrubwarden.  {what}  ")
 
 
 CACHE_KILLED = summary("The cache was killed.")
@@ -70,6 +78,8 @@ class Case:
     build: object  # build(root, outside)
     linux: Outcome
     windows: object  # an Outcome, or why the case cannot exist on Windows (a str)
+    cleanup: object = None  # cleanup(root): undoes what build did outside the tree (mounts)
+    drives: dict = field(default_factory=dict)  # drive letter of the prefix ("y:") -> rel below root
 
 
 # --- trees ---------------------------------------------------------------------------------------
@@ -134,6 +144,62 @@ def fifo_in_cache(root):
 def name_not_utf8(root):
     fixtures.write(os.path.join(os.fsencode(root), b"p", b"Cache", b"caf\xe9.dat"), b"x")
 
+
+def _run(*command):
+    subprocess.run(command, check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.PIPE)
+
+
+def _mount(what, *command):
+    """Runs a mount command, or skips the case with the reason the machine gives."""
+    if os.geteuid() != 0:
+        raise unittest.SkipTest(f"mounting {what} needs root")
+    try:
+        _run(*command)
+    except (OSError, subprocess.CalledProcessError) as e:
+        raise unittest.SkipTest(f"{what} cannot be mounted here: "
+                                f"{getattr(e, 'stderr', b'') or e}") from e
+
+
+def mounted_profiles(root, outside):
+    """A profile on a tmpfs mounted at p and one on an ext2 image mounted (loop) at q; the image
+    lies beside the tree."""
+    outside_tree(outside)
+    for rel in ("p", "q"):
+        os.makedirs(os.path.join(root, rel))
+    _mount("a tmpfs", "mount", "-t", "tmpfs", "-o", "size=4m", "sw-case", os.path.join(root, "p"))
+    image = _image_of(root)
+    _run("truncate", "-s", "8M", image)
+    _run("mke2fs", "-q", "-F", "-t", "ext2", image)
+    _mount("a loop device", "mount", "-o", "loop", image, os.path.join(root, "q"))
+    shutil.rmtree(os.path.join(root, "q", "lost+found"))
+    profile(root, "p")
+    profile(root, "q")
+
+
+def _image_of(root):
+    return os.path.join(os.path.dirname(root), "disk.img")
+
+
+def unmount_profiles(root):
+    for rel in ("p", "q"):
+        path = os.path.join(root, rel)
+        if os.path.ismount(path):
+            _run("umount", path)
+    if os.path.exists(_image_of(root)):
+        os.remove(_image_of(root))
+
+
+def two_profiles(root, outside):
+    outside_tree(outside)
+    profile(root, "p")
+    profile(root, "q")
+
+
+TWO_DONE_LINUX = Outcome(
+    NS_ALL_DONE, removed=["p/cookies.txt", "p/Cache/a.dat", "q/cookies.txt", "q/Cache/a.dat"],
+    changed={"p/prefs.js": NEW_PREFS, "p/PREFS.BAK": OLD_PREFS,
+             "q/prefs.js": NEW_PREFS, "q/PREFS.BAK": OLD_PREFS})
 
 TIF_COOKIE = f"{fixtures.TIF}/Cookie_a@a.example.txt"
 TIF_INDEX = f"{fixtures.TIF}/index.dat"
@@ -212,6 +278,16 @@ CASES = [
                  changed={"pro*fi?le/prefs.js": NEW_PREFS, "pro*fi?le/PREFS.BAK": OLD_PREFS}),
          Outcome(NS_ALL_DONE, removed=["pro*fi?le/cookies.txt", "pro*fi?le/Cache/a.dat"],
                  changed={"pro*fi?le/prefs.js": NEW_PREFS, "pro*fi?le/PREFS.BAK": OLD_PREFS})),
+    Case("profiles on mounted disks (a tmpfs, a loop-mounted image)", NS_ALL, mounted_profiles,
+         TWO_DONE_LINUX, TWO_DONE_LINUX, cleanup=unmount_profiles),
+    Case("two profiles, one the root of a drive letter", NS_HISTORY, two_profiles,
+         Outcome(summary("The URL history was killed.", 2),
+                 changed={"p/prefs.js": NEW_PREFS, "p/PREFS.BAK": OLD_PREFS,
+                          "q/prefs.js": NEW_PREFS, "q/PREFS.BAK": OLD_PREFS}),
+         Outcome(summary("The URL history was killed.", 2),
+                 changed={"p/prefs.js": NEW_PREFS, "p/PREFS.BAK": OLD_PREFS,
+                          "q/prefs.js": NEW_PREFS, "q/PREFS.BAK": OLD_PREFS}),
+         drives={"y:": "p"}),
     Case("a FIFO in a cache", NS_CACHE, with_profile(extra=fifo_in_cache),
          Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", "p/Cache/fifo"]),
          "Windows has no FIFOs"),
@@ -234,6 +310,18 @@ def _swap(root, real, link):
     else:
         os.remove(path)
     os.rename(os.path.join(root, link), path)
+
+
+def make_drives(case, root, prefix):
+    """The case's drive letters in the prefix's dosdevices, each a link into the tree."""
+    made = []
+    for letter, rel in case.drives.items():
+        devices = os.path.join(prefix, "dosdevices")
+        os.makedirs(devices, exist_ok=True)
+        link = os.path.join(devices, letter)
+        os.symlink(os.path.join(root, rel), link)
+        made.append(link)
+    return made
 
 
 def snapshot(top):

@@ -29,9 +29,18 @@ class Cases(unittest.TestCase):
         work = tempfile.mkdtemp(prefix="case-", dir=desktop.root)
         root, outside = os.path.join(work, "root"), os.path.join(work, "outside")
         os.makedirs(root)
-        case.build(root, outside)
+        try:
+            case.build(root, outside)
+            prefix = fixtures.wine_prefix(os.path.join(work, "prefix"))
+            cases.make_drives(case, root, prefix)
+            self.run_built(case, root, outside, prefix)
+        finally:
+            if case.cleanup:
+                case.cleanup(root)
+
+    def run_built(self, case, root, outside, prefix):
+        desktop = context.DESKTOP
         before, outside_before = cases.snapshot(root), cases.snapshot(outside)
-        prefix = fixtures.wine_prefix(os.path.join(work, "prefix"))
         outcome = case.linux
         title, text = cases.message_for(outcome, lambda rel: os.path.join(root, rel))
         with Scrubwarden(desktop, context.EXE, prefix) as sw:

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "platform/RunTimeError.h"
 #include "view/SaveDialog.h"
@@ -12,6 +13,10 @@
 
 using swtest::ModalScript;
 using swtest::ViewFixture;
+
+// A way of going to another folder in the dialog.
+using Go = std::function<void(QFileDialog&)>;
+Q_DECLARE_METATYPE(Go)
 
 class TestSaveDialog : public QObject {
   Q_OBJECT
@@ -86,6 +91,53 @@ class TestSaveDialog : public QObject {
     QCOMPARE(f_->main.WindowsDir(), Path("other") + "/");
     QVERIFY(!f_->main.Cancelled());
     QCOMPARE(script.boxes.at(1).text, QString("Could not find Cache directory!"));
+  }
+
+  // Every way of going to a folder leaves the instruction in the name field, so Save takes the
+  // folder shown without a name typed.
+  void saveTakesTheFolderGoneTo_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<Go>("go");
+    const QString other = root_ + "/other";
+    QTest::newRow("path typed, Save pressed")
+        << other << Go([=](QFileDialog& d) { swtest::TypeAndSave(d, other); });
+    QTest::newRow("path typed, Enter pressed")
+        << other << Go([=](QFileDialog& d) { swtest::TypeAndEnter(d, other); });
+    QTest::newRow("parent typed, Enter pressed")
+        << root_ << Go([](QFileDialog& d) { swtest::TypeAndEnter(d, ".."); });
+    // Qt greys Save while the field is empty: these moves start from an emptied field.
+    QTest::newRow("field emptied, folder double-clicked")
+        << root_ + "/windows/Temporary Internet Files" << Go([](QFileDialog& d) {
+             swtest::EmptyNameField(d);
+             swtest::DoubleClickEntry(d, "Temporary Internet Files");
+           });
+    QTest::newRow("field emptied, folder picked in Look in") << root_ << Go([this](QFileDialog& d) {
+      swtest::EmptyNameField(d);
+      swtest::LookIn(d, root_);
+    });
+    QTest::newRow("field emptied, parent folder button") << root_ << Go([](QFileDialog& d) {
+      swtest::EmptyNameField(d);
+      swtest::PressParentFolder(d);
+    });
+    QTest::newRow("back button after a typed path")
+        << root_ + "/windows" << Go([=](QFileDialog& d) {
+             swtest::TypeAndSave(d, other);
+             swtest::PressBack(d);
+           });
+  }
+  void saveTakesTheFolderGoneTo() {
+    QFETCH(QString, folder);
+    QFETCH(Go, go);
+    ModalScript script;
+    script.File(go).File([](QFileDialog& d) { swtest::PressSave(d); }).Box(QMessageBox::Ok);
+    ClickIECache();
+    QCOMPARE(script.dialogs.size(), size_t(2));
+    QCOMPARE(script.dialogs.at(1).directory, folder);
+    QCOMPARE(script.dialogs.at(1).fileName, QString("Go to your Windows directory and click SAVE"));
+    QVERIFY(!f_->main.Cancelled());
+    QCOMPARE(script.Unexpected(), QStringList());
+    QVERIFY(script.Finished());
+    QCOMPARE(f_->main.WindowsDir(), folder.toStdString() + "/");
   }
 
   void anExistingFileIsAcceptedWithoutAQuestionAndLeftAlone() {

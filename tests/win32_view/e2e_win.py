@@ -6,10 +6,10 @@ are checked afterwards.
 
 usage: e2e_win.py SCRUBWARDEN_EXE WININSPECT_EXE INSTALLER_EXE
 Exit 77 (skipped) where Xvfb, xdotool or Wine is missing. SW_E2E_SHOTS=DIR keeps screenshots of
-the main window, the About dialog and the folder prompt at 96 and 192 DPI
-(windows-<window>-<dpi>.png). SW_E2E_WINVER=winxp (a version name of Wine's) makes Wine report
-that Windows version to the program, the inspector and the installer; WINEARCH=win32 makes the
-prefix 32-bit."""
+the main window, the About dialog and the folder prompt at 96 and 192 DPI, and of the main window
+at 120 and 144 DPI (windows-<window>-<dpi>.png). SW_E2E_WINVER=winxp (a version name of Wine's)
+makes Wine report that Windows version to the program, the inspector and the installer;
+WINEARCH=win32 makes the prefix 32-bit."""
 
 import os
 import shutil
@@ -574,15 +574,20 @@ class ScrubwardenOnWine(unittest.TestCase):
 
     def test_8_high_dpi(self):
         # The last case: the session stays at 192 DPI.
-        self.s.program.kill()
-        self.s.program.wait()
-        self.s.set_dpi(192)
         try:
-            self.s.start_program()
-            main = self.s.inspect().window(MAIN_CAPTION)
+            for dpi in (120, 144, 192):
+                self.s.program.kill()
+                self.s.program.wait()
+                self.s.set_dpi(dpi)
+                self.s.start_program()
+                main = self.s.inspect().window(MAIN_CAPTION)
+                # A caption too wide for one line shows on two, and its button still holds it as
+                # it is: that is what screen readers and automation read.
+                texts = {c["text"] for c in main["children"] if c["class"] == "Button"}
+                self.assertEqual(sorted(set(BUTTONS) - texts), [], f"{dpi} DPI: {sorted(texts)}")
+                if self.shots:
+                    self.s.screenshot(main, os.path.join(self.shots, f"windows-main-{dpi}.png"))
             self.assertEqual(main["client"], [1026, 384])
-            if self.shots:
-                self.s.screenshot(main, os.path.join(self.shots, "windows-main-192.png"))
             self.s.keys("ctrl+a")
             about = self.s.wait(lambda snap: snap.window(ABOUT_CAPTION), "the About dialog")
             self.assertEqual(about["client"], [787, 598])

@@ -70,7 +70,19 @@ class CasesOnWine(unittest.TestCase):
         base = os.path.join(self.s.drive_c, "cases", str(number))
         root, outside = os.path.join(base, "root"), os.path.join(base, "outside")
         os.makedirs(root)
-        case.build(root, outside)
+        drives = []
+        try:
+            case.build(root, outside)
+            drives = cases.make_drives(case, root, self.s.prefix)
+            self.run_built(case, root, outside)
+        finally:
+            for link in drives:
+                os.remove(link)
+            if case.cleanup:
+                case.cleanup(root)
+
+    def run_built(self, case, root, outside):
+        number = os.path.basename(os.path.dirname(root))
         before, outside_before = cases.snapshot(root), cases.snapshot(outside)
         dos = f"C:\\cases\\{number}\\root"
         outcome = case.windows

@@ -19,6 +19,7 @@ class DirAnchors {
   struct Anchor {
     std::wstring path;  // without a final '\'
     UniqueHandle handle;
+    std::wstring wineName;  // under Wine, its name as checked when it was opened
   };
 
   // The deepest held folder whose path `fits` (a callable taking the path) accepts; the ones
@@ -32,9 +33,16 @@ class DirAnchors {
     return nullptr;
   }
 
+  // Holds a duplicate of the open folder `handle` (at `path`, without a final '\') as the next
+  // anchor, once the anchors that do not lie above it are let go: a folder a walk has listed is
+  // where the walk opens its subfolders from. Nothing is held when the handle cannot be
+  // duplicated.
+  void HoldListed(const std::wstring& path, HANDLE handle, const std::wstring& wineName);
+
   // Holds the open folder `path`, which lies below the deepest one held, as the next anchor; the
-  // shallowest anchor is let go when too many are held. Returns the handle, now held.
-  HANDLE Hold(std::wstring path, UniqueHandle handle);
+  // shallowest anchor is let go when too many are held. Returns the anchor, now held (until the
+  // next call).
+  const Anchor& Hold(std::wstring path, UniqueHandle handle, std::wstring wineName);
 
   void Clear() { anchors_.clear(); }
 

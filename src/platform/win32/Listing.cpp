@@ -14,6 +14,7 @@
 #include "platform/win32/PathWalk.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinPath.h"
+#include "platform/win32/WineEntries.h"
 
 namespace sw::win32 {
 
@@ -49,6 +50,29 @@ DirEntry EntryFrom(const FILE_ID_BOTH_DIR_INFORMATION& info, std::wstring name,
   return entry;
 }
 
+// Wine lists a symbolic link of the host system as what it points to, while its
+// GetFileAttributesW marks it as a reparse point; there, every folder listed is asked again. Wine
+// lists a mount point of the host as a reparse point too: one whose handle is the entry itself is
+// a folder; so is "." or "..", which no link can be (the listed folder a mount point, or its
+// parent).
+void AskWineAgain(HANDLE folder, const std::wstring& dir, std::vector<DirEntry>& entries) {
+  if (!UnderWine()) return;
+  for (DirEntry& entry : entries) {
+    if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) continue;
+    if (IsDots(entry.wide)) {
+      entry.attributes &= ~FILE_ATTRIBUTE_REPARSE_POINT;
+    } else if (IsLink(entry.attributes)) {
+      const OpenedEntry opened = OpenBelow(folder, entry.wide, FILE_READ_ATTRIBUTES, kShareAll,
+                                           FILE_OPEN, FILE_DIRECTORY_FILE);
+      if (opened.handle.Valid() && IsWineMountPoint(opened.handle.Get())) {
+        entry.attributes &= ~FILE_ATTRIBUTE_REPARSE_POINT;
+      }
+    } else if (PathIsLinkUnderWine(dir + entry.wide)) {
+      entry.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    }
+  }
+}
+
 // Reads the open directory `folder` (listed as `dir`) through its handle. With `only`, keeps the
 // one entry that name stands for; otherwise every entry that matches `pattern`.
 long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForMessages,
@@ -69,6 +93,7 @@ long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForM
       if (only) {
         if (name == *only) {
           out.push_back(EntryFrom(info, std::move(name), dirForMessages));
+          AskWineAgain(folder, dir, out);
           return 0;
         }
         if (!sameButCase && SameNameNoCase(name, *only)) {
@@ -83,16 +108,7 @@ long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForM
     }
   }
   if (sameButCase) out.push_back(std::move(*sameButCase));
-  // Wine lists a symbolic link of the host system as what it points to, while its
-  // GetFileAttributesW marks it as a reparse point; there, every folder listed is asked again.
-  if (UnderWine()) {
-    for (DirEntry& entry : out) {
-      if (IsRealDirectory(entry.attributes) && !IsDots(entry.wide) &&
-          PathIsLinkUnderWine(dir + entry.wide)) {
-        entry.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-      }
-    }
-  }
+  AskWineAgain(folder, dir, out);
   return 0;
 }
 
@@ -145,6 +161,7 @@ PathMatches MatchPath(const std::string& path, bool sorted, DirAnchors* anchors,
     return matches;
   }
   matches.folder = std::move(folder.handle);
+  matches.folderWineName = std::move(folder.wineName);
 
   if (HasWildcards(parts.last)) {
     matches.error = ListFolder(matches.folder.Get(), matches.dir, std::string(parts.dir),
@@ -197,8 +214,12 @@ bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, DirAnchors* anc
     return false;
   }
   data.dwFileAttributes = basic.attributes;
-  // Wine's handle on a host system's link is the target.
-  if (PathIsLinkUnderWine(dir + entry.wide)) data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  // Wine's handle on a host system's link is the target; a mount point of the host is a folder.
+  if (IsWineMountPoint(opened.handle.Get())) {
+    data.dwFileAttributes &= ~FILE_ATTRIBUTE_REPARSE_POINT;
+  } else if (PathIsLinkUnderWine(dir + entry.wide)) {
+    data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  }
   data.ftCreationTime = basic.creation;
   data.ftLastAccessTime = basic.lastAccess;
   data.ftLastWriteTime = basic.lastWrite;

@@ -44,6 +44,7 @@ struct PathMatches {
   std::vector<DirEntry> entries;  // in listing order when sorted
   long error = 0;                 // else the run-time error number (76: the directory is missing)
   UniqueHandle folder;            // the directory, when it was opened
+  std::wstring folderWineName;    // under Wine, its name as checked when it was opened
 };
 // Raises 52, naming the path, for a path or stored name that does not convert; every other failure
 // is in `error`.

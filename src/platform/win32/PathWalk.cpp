@@ -59,16 +59,19 @@ bool HandleIsLink(HANDLE handle) {
 }
 
 // Opens the folder `name` below the open folder `from` (`path` its whole path, without a final
-// '\') for walking and `access`: isLink when it is a reparse point (or, under Wine, a host link),
-// error 76 when it is missing or not a folder.
+// '\'; `fromName` the name `from` was checked by, if any) for walking and `access`: isLink when
+// it is a reparse point (or, under Wine, a host link), error 76 when it is missing or not a folder.
 OpenedFolder OpenStep(HANDLE from, std::wstring_view name, const std::wstring& path,
-                      ACCESS_MASK access, ULONG share) {
+                      ACCESS_MASK access, ULONG share, const std::wstring* fromName) {
   OpenedFolder out;
-  OpenedEntry next =
-      OpenBelow(from, name, access | kWalkAccess, share, FILE_OPEN, FILE_DIRECTORY_FILE);
+  OpenedEntry next = OpenBelow(from, name, access | kWalkAccess, share, FILE_OPEN,
+                               FILE_DIRECTORY_FILE, 0, fromName);
   bool link = next.hostLink;
   if (next.handle.Valid()) {
-    link = HandleIsLink(next.handle.Get()) || PathIsLinkUnderWine(path);
+    // Wine marks a mount point of the host as a reparse point, by its path and by its handle;
+    // the handle is the entry itself (OpenBelow saw to that), so it is no link.
+    link = !IsWineMountPoint(next.handle.Get()) &&
+           (HandleIsLink(next.handle.Get()) || PathIsLinkUnderWine(path));
   } else if (next.notAFolder) {
     // A link to a file is no folder either: said as a link, as it is.
     const OpenedEntry what = OpenBelow(from, name, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0);
@@ -87,6 +90,7 @@ OpenedFolder OpenStep(HANDLE from, std::wstring_view name, const std::wstring& p
     return out;
   }
   out.handle = std::move(next.handle);
+  out.wineName = std::move(next.wineName);
   return out;
 }
 
@@ -105,7 +109,8 @@ bool PathIsLinkUnderWine(const std::wstring& path) {
 }
 
 OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG share,
-                      ULONG disposition, ULONG options, ULONG attributes) {
+                      ULONG disposition, ULONG options, ULONG attributes,
+                      const std::wstring* folderName) {
   OpenedEntry out;
   // One name, never a path: a separator would reach below the name.
   if (name.empty() || name.find(L'\\') != std::wstring_view::npos ||
@@ -135,7 +140,7 @@ OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access,
     out.notAFolder = status == STATUS_NOT_A_DIRECTORY;
     return out;
   }
-  if (!IsOwnEntry(folder, handle, name)) {
+  if (!IsOwnEntry(folder, handle, name, folderName, &out.wineName)) {
     CloseHandle(handle);
     out.error = ERROR_ACCESS_DENIED;
     out.hostLink = true;
@@ -168,6 +173,7 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
   // depth-first walk leaves them.
   size_t first = 0;
   HANDLE from = nullptr;
+  const std::wstring* fromName = nullptr;
   if (anchors != nullptr) {
     const DirAnchors::Anchor* held = anchors->Deepest([&](const std::wstring& anchor) {
       const auto i = std::find_if(parts.begin(), parts.end(), [&](const auto& part) {
@@ -180,9 +186,13 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
       }
       return false;
     });
-    if (held != nullptr) from = held->handle.Get();
+    if (held != nullptr) {
+      from = held->handle.Get();
+      fromName = &held->wineName;
+    }
   }
   UniqueHandle current;
+  std::wstring currentName;
   if (from == nullptr) {
     const std::wstring root = path.substr(0, rootLength);
     current.Reset(CreateFileW(root.c_str(), parts.empty() ? access | kWalkAccess : kWalkAccess,
@@ -194,27 +204,29 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
     }
     from = current.Get();
   }
-  // Wine may resolve a name below a held folder by the folder's path: there each one is asked.
-  for (size_t i = 0; i < first; ++i) {
-    if (PathIsLinkUnderWine(upTo(i))) {
-      out.error = err::kPathFileAccessError;
-      return out;
-    }
-  }
+  // Wine opens a name below a held folder by the folder's path as it was when the folder was
+  // opened: a folder above it swapped for a link since then leads elsewhere, which the name of
+  // what is reached tells (OpenBelow), so no folder above is asked again.
   for (size_t i = first; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     const std::wstring_view name(path.data() + parts[i].first, parts[i].second);
-    OpenedFolder next = OpenStep(from, name, upTo(i), last ? access : 0, last ? share : kShareAll);
+    OpenedFolder next =
+        OpenStep(from, name, upTo(i), last ? access : 0, last ? share : kShareAll, fromName);
     if (next.isLink && !last) {
       out.error = err::kPathFileAccessError;
       return out;
     }
     if (last || !next.handle.Valid()) return next;
     if (anchors != nullptr) {
-      from = anchors->Hold(upTo(i), std::move(next.handle));
+      const DirAnchors::Anchor& held =
+          anchors->Hold(upTo(i), std::move(next.handle), std::move(next.wineName));
+      from = held.handle.Get();
+      fromName = &held.wineName;
     } else {
       current = std::move(next.handle);
+      currentName = std::move(next.wineName);
       from = current.Get();
+      fromName = &currentName;
     }
   }
   out.handle = std::move(current);
@@ -222,10 +234,10 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
 }
 
 OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, const std::wstring& path,
-                             ACCESS_MASK access, ULONG share) {
+                             ACCESS_MASK access, ULONG share, const std::wstring* parentName) {
   std::wstring whole = path;
   if (!whole.empty() && whole.back() == L'\\') whole.pop_back();
-  return OpenStep(parent, name, whole, access, share);
+  return OpenStep(parent, name, whole, access, share, parentName);
 }
 
 EntryInFolder OpenFolderOf(const std::string& path, ACCESS_MASK access) {

@@ -27,6 +27,7 @@ struct OpenedFolder {
   long error = 0;       // else the run-time error number: 76 when a folder on the way is missing
                         // or is a file, 75 when one above the last is a reparse point
   bool isLink = false;  // the folder itself is a reparse point; it was not opened
+  std::wstring wineName;  // under Wine, the opened folder's name as checked (see IsOwnEntry)
 };
 
 // Opens the folder `dir` (a path in the \\?\ form of ToWidePath, with or without its final '\')
@@ -35,16 +36,21 @@ struct OpenedFolder {
 // is expected below a drive's root). Windows finds each name without regard to case. The folder
 // is opened with `access` and `share`; the folders above it while the walk lasts allow others to
 // read, write and delete. Under Wine, whose handles on a host system's link are the link's target,
-// each component is also asked by its path whether it is a link. With `anchors`, the walk starts
-// from the deepest held folder above `dir` and holds the folders it opens on the way.
+// each component is also asked by its path whether it is a link, and what each open reaches must
+// bear the name of the entry opened (so a folder above, swapped for a link since it was opened,
+// is caught there); a mount point of the host system is a folder. With `anchors`, the walk starts
+// from the deepest held folder above `dir` and holds the folders it opens on the way, with their
+// names as checked.
 OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share,
                         DirAnchors* anchors = nullptr);
 
 // Opens the folder `name` below the open folder `parent` as OpenFolder opens the last component
 // of a path: with `access` and `share`, never through a reparse point (isLink then). `path` is
-// the folder's whole path, for the questions Wine needs by path.
+// the folder's whole path, for the questions Wine needs by path; `parentName`, when given, the
+// parent's name as checked when it was opened.
 OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, const std::wstring& path,
-                             ACCESS_MASK access, ULONG share);
+                             ACCESS_MASK access, ULONG share,
+                             const std::wstring* parentName = nullptr);
 
 // An entry opened by OpenBelow.
 struct OpenedEntry {
@@ -54,15 +60,18 @@ struct OpenedEntry {
   bool notAFolder = false;  // refused: not a folder where FILE_DIRECTORY_FILE was asked
   bool created = false;
   bool hostLink = false;  // refused: under Wine, what a host link of that name leads to
+  std::wstring wineName;  // under Wine, the entry's name as checked (see IsOwnEntry)
 };
 
 // Opens the entry `name` of the open folder `folder` relative to its handle, never through a
 // reparse point at its end: the entry itself is opened. `disposition` and `options` are those of
 // NtCreateFile (FILE_OPEN, FILE_OPEN_IF, FILE_CREATE; FILE_NON_DIRECTORY_FILE, ...); the handle
 // is synchronous. Under Wine, a name that Windows cannot hold opens by the other name Wine gives
-// it, and a handle that is not the entry itself (a host link's target) is closed again.
+// it, and a handle that is not the entry itself (a host link's target) is closed again;
+// `folderName`, when given, is the folder's name as checked when it was opened.
 OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG share,
-                      ULONG disposition, ULONG options, ULONG attributes = 0);
+                      ULONG disposition, ULONG options, ULONG attributes = 0,
+                      const std::wstring* folderName = nullptr);
 
 // A file path's folder, open, and the entry's name there.
 struct EntryInFolder {

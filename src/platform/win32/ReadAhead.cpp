@@ -39,8 +39,9 @@ bool ReadAheadSystem::Read(const ListedFolder& parent, std::string_view dir,
   }
   const std::wstring_view component =
       std::wstring_view(wide.path).substr(slash + 1, wide.path.size() - slash - 2);
-  OpenedFolder folder = OpenFolderBelow(parent.handle.Get(), component, wide.path,
-                                        FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, kShareAll);
+  OpenedFolder folder =
+      OpenFolderBelow(parent.handle.Get(), component, wide.path,
+                      FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, kShareAll, &parent.wineName);
   if (!folder.handle.Valid()) return false;
   try {
     if (ListFolder(folder.handle.Get(), wide.path, path, "*.*", true, out.entries) != 0) {
@@ -52,7 +53,8 @@ bool ReadAheadSystem::Read(const ListedFolder& parent, std::string_view dir,
   out.dir = wide.path;
   // Only a folder with subfolders is opened from again: most are leaves.
   if (HasSubfolder(out.entries)) {
-    opened = std::make_unique<ListedFolder>(ListedFolder{std::move(folder.handle), wide.path});
+    opened = std::make_unique<ListedFolder>(
+        ListedFolder{std::move(folder.handle), wide.path, std::move(folder.wineName)});
   }
   return true;
 }

@@ -16,7 +16,8 @@ namespace sw::win32 {
 // A folder open for opening the names below it; others may rename or delete it meanwhile.
 struct ListedFolder {
   UniqueHandle handle;
-  std::wstring path;  // in the \\?\ form, ending with '\'
+  std::wstring path;      // in the \\?\ form, ending with '\'
+  std::wstring wineName;  // under Wine, its name as checked when it was opened
 };
 
 // A folder's whole listing, sorted, with the folder's path in the \\?\ form (ending with '\').

@@ -92,12 +92,21 @@ void Win32FindApi::ListWalked(const std::string& fileName, std::string_view dir,
     listing.dir = std::move(matches.dir);
     listing.entries = std::move(matches.entries);
   }
+  // Its subfolders are opened from it, by the walk as by the readers.
+  if (win32::HasSubfolder(listing.entries)) {
+    const std::wstring path = WithoutSeparator(listing.dir);
+    if (!readAhead) {
+      anchors_->HoldListed(path, matches.folder.Get(), matches.folderWineName);
+    } else if (ahead != nullptr) {
+      anchors_->HoldListed(path, ahead->handle.Get(), ahead->wineName);
+    }
+  }
   Listing names;
   if (KeptForm(listing.entries, names)) kept_->Keep(dir, names);
   if (!readAhead && readAhead_ != nullptr && win32::HasSubfolder(listing.entries)) {
     readAhead_->Offer(dir, listing, [&] {
-      return std::make_unique<win32::ListedFolder>(
-          win32::ListedFolder{std::move(matches.folder), listing.dir});
+      return std::make_unique<win32::ListedFolder>(win32::ListedFolder{
+          std::move(matches.folder), listing.dir, std::move(matches.folderWineName)});
     });
   }
   search.dir = std::move(listing.dir);
@@ -121,6 +130,11 @@ FindHandle Win32FindApi::FirstEntry(const std::string& fileName, FindData& findD
   } else {
     win32::PathMatches matches = win32::MatchPath(fileName, true, anchors_.get());
     if (matches.error != 0) return kInvalidFindHandle;
+    // A search follows a folder found by name into the next one: opened from this one.
+    if (scoped && matches.folder.Valid() && win32::HasSubfolder(matches.entries)) {
+      anchors_->HoldListed(WithoutSeparator(matches.dir), matches.folder.Get(),
+                           matches.folderWineName);
+    }
     search->dir = std::move(matches.dir);
     search->entries = std::move(matches.entries);
   }

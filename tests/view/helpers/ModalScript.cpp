@@ -2,8 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QListView>
+#include <QTest>
+#include <QToolButton>
 
 namespace swtest {
 
@@ -105,5 +110,77 @@ void PressCancel(QFileDialog& dialog) {
     dialog.reject();
   }
 }
+
+void EmptyNameField(QFileDialog& dialog) {
+  if (QLineEdit* name = NameField(dialog)) name->clear();
+}
+
+void TypeAndEnter(QFileDialog& dialog, const QString& text) {
+  QLineEdit* name = NameField(dialog);
+  if (name == nullptr) {
+    dialog.reject();
+    return;
+  }
+  name->setFocus();
+  name->selectAll();
+  QTest::keyClicks(name, text);
+  QTest::keyClick(name, Qt::Key_Return);
+}
+
+void DoubleClickEntry(QFileDialog& dialog, const QString& entry) {
+  auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+  QModelIndex found;
+  // The folder's entries are read and laid out in the background: wait for the one asked for.
+  const auto look = [&] {
+    if (list == nullptr) return false;
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+      const QModelIndex index = model->index(row, 0, list->rootIndex());
+      if (index.data().toString() == entry) found = index;
+    }
+    return found.isValid() && list->visualRect(found).isValid();
+  };
+  if (!QTest::qWaitFor(look, 5000)) {
+    dialog.reject();
+    return;
+  }
+  const QPoint at = list->visualRect(found).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+void LookIn(QFileDialog& dialog, const QString& folder) {
+  auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+  if (combo == nullptr) {
+    dialog.reject();
+    return;
+  }
+  // The list holds the folders above the one shown once it is opened.
+  combo->showPopup();
+  const int item = combo->findText(QDir::toNativeSeparators(folder));
+  if (item < 0) {
+    combo->hidePopup();
+    dialog.reject();
+    return;
+  }
+  QAbstractItemView* popup = combo->view();
+  const QModelIndex index = popup->model()->index(item, 0, popup->rootIndex());
+  QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(index).center());
+}
+
+namespace {
+
+void PressToolButton(QFileDialog& dialog, const char* name) {
+  if (auto* button = dialog.findChild<QToolButton*>(QString::fromLatin1(name))) {
+    button->click();
+  } else {
+    dialog.reject();
+  }
+}
+
+}  // namespace
+
+void PressParentFolder(QFileDialog& dialog) { PressToolButton(dialog, "toParentButton"); }
+void PressBack(QFileDialog& dialog) { PressToolButton(dialog, "backButton"); }
 
 }  // namespace swtest

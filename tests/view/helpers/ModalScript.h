@@ -72,4 +72,18 @@ void TypeAndSave(QFileDialog& dialog, const QString& text);
 void PressSave(QFileDialog& dialog);
 void PressCancel(QFileDialog& dialog);
 
+// Deletes the text of the name field.
+void EmptyNameField(QFileDialog& dialog);
+
+// Ways a user goes to another folder without leaving the dialog.
+// Types text into the name field key by key (replacing what is there) and presses Enter.
+void TypeAndEnter(QFileDialog& dialog, const QString& text);
+// Double-clicks the entry of that name in the list of the folder shown.
+void DoubleClickEntry(QFileDialog& dialog, const QString& name);
+// Picks the folder from the "Look in" list with the mouse.
+void LookIn(QFileDialog& dialog, const QString& folder);
+// Presses the button that goes to the parent folder, or back to the folder shown before.
+void PressParentFolder(QFileDialog& dialog);
+void PressBack(QFileDialog& dialog);
+
 }  // namespace swtest
