@@ -13,6 +13,7 @@ packages=(
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   dpkg-dev file desktop-file-utils lintian appstream man-db groff-base
   findutils fd-find bleachbit
+  fusefat exfat-fuse exfatprogs ntfs-3g dosfstools squashfs-tools xfsprogs btrfs-progs
 )
 
 installed() {

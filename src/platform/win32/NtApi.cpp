@@ -125,6 +125,18 @@ DWORD ReadFolder(HANDLE folder, void* buffer, ULONG bytes, bool restart) {
   return NT_SUCCESS(status) ? 0 : RtlNtStatusToDosError(status);
 }
 
+DWORD ReadFolderEntry(HANDLE folder, std::wstring_view only, void* buffer, ULONG bytes) {
+  UNICODE_STRING mask;
+  mask.Buffer = const_cast<PWSTR>(only.data());
+  mask.Length = mask.MaximumLength = static_cast<USHORT>(only.size() * sizeof(wchar_t));
+  IO_STATUS_BLOCK io{};
+  const NTSTATUS status =
+      NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, buffer, bytes,
+                           FileIdBothDirectoryInformation, TRUE, &mask, TRUE);
+  if (status == STATUS_NO_MORE_FILES || status == STATUS_NO_SUCH_FILE) return ERROR_FILE_NOT_FOUND;
+  return NT_SUCCESS(status) ? 0 : RtlNtStatusToDosError(status);
+}
+
 bool SameNameNoCase(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {

@@ -35,6 +35,7 @@ class ActBefore : public IFileSystem {
       : real_(real), step_(step), act_(std::move(act)) {}
 
   std::string ResolveFolder(const std::string& d) override { return real_.ResolveFolder(d); }
+  void RemoveWrittenFile(const std::string& path) override { real_.RemoveWrittenFile(path); }
   bool PathExists(const std::string& p) override { return real_.PathExists(p); }
   bool AnyFileMatches(const std::string& p) override { return real_.AnyFileMatches(p); }
   bool DeleteFiles(const std::string& p) override { return real_.DeleteFiles(p); }
@@ -242,10 +243,10 @@ TEST(OtherUsersProfileRace, AHardLinkRacingTheRenameNeverReachesOutside) {
   EXPECT_GT(refused, 0);
 }
 
-// The work file is the running user's alone while it is written and after a step fails, whether
-// it is new or one left by an earlier run: a private prefs.js is never readable by others through
-// it.
-TEST(PrivateWorkFile, PrefsNewIsPrivateWhileWrittenAndAfterAFailedStep) {
+// The work file is the running user's alone while it is written, whether it is new or one left by
+// an earlier run, and a step that fails takes it back: a private prefs.js is never readable by
+// others through it.
+TEST(PrivateWorkFile, PrefsNewIsPrivateWhileWrittenAndGoneAfterAFailedStep) {
   for (const bool leftBefore : {false, true}) {
     TempTree tree;
     tree.File("root/p/prefs.js", PrefsContent("p", 6, 40));
@@ -265,9 +266,9 @@ TEST(PrivateWorkFile, PrefsNewIsPrivateWhileWrittenAndAfterAFailedStep) {
     EXPECT_EQ(whileWritten.st_mode & 07777, 0600u) << leftBefore;
     EXPECT_EQ(whileWritten.st_uid, geteuid()) << leftBefore;
     struct stat after;
-    ASSERT_EQ(lstat(work.c_str(), &after), 0);
-    EXPECT_EQ(after.st_mode & 07777, 0600u) << leftBefore;
-    EXPECT_EQ(after.st_uid, geteuid()) << leftBefore;
+    EXPECT_NE(lstat(work.c_str(), &after), 0) << leftBefore;
+    EXPECT_EQ(errno, ENOENT) << leftBefore;
+    EXPECT_EQ(tree.Read("root/p/prefs.js"), PrefsContent("p", 6, 40)) << leftBefore;
   }
 }
 
