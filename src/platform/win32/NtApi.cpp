@@ -7,6 +7,8 @@
 
 #include "platform/win32/NtApi.h"
 
+#include "platform/win32/NewerFunction.h"
+
 #include <cstddef>
 #include <memory>
 
@@ -22,8 +24,6 @@ namespace sw::win32 {
 
 namespace {
 
-bool gHidden = false;
-
 FILETIME ToFiletime(const LARGE_INTEGER& t) {
   return FILETIME{t.LowPart, static_cast<DWORD>(t.HighPart)};
 }
@@ -32,14 +32,6 @@ bool Succeeded(NTSTATUS status) {
   if (NT_SUCCESS(status)) return true;
   SetLastError(RtlNtStatusToDosError(status));
   return false;
-}
-
-template <typename Fn>
-Fn Kernel32Function(const char* name) {
-  HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
-  return kernel32 != nullptr
-             ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(kernel32, name)))
-             : nullptr;
 }
 
 }  // namespace
@@ -155,8 +147,9 @@ bool SameNameNoCase(std::wstring_view a, std::wstring_view b) {
 
 std::wstring FinalPathOf(HANDLE handle) {
   using FinalPathFn = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
-  static const auto finalPath = Kernel32Function<FinalPathFn>("GetFinalPathNameByHandleW");
-  if (finalPath != nullptr && !gHidden) {
+  static const NewerFunction<FinalPathFn> systemFinalPath(L"kernel32.dll",
+                                                          "GetFinalPathNameByHandleW");
+  if (const FinalPathFn finalPath = systemFinalPath.Get()) {
     constexpr DWORD kNormalizedDos = 0;  // FILE_NAME_NORMALIZED | VOLUME_NAME_DOS
     std::wstring path(32768, L'\0');
     const DWORD length =
@@ -168,8 +161,5 @@ std::wstring FinalPathOf(HANDLE handle) {
   const std::wstring object = ObjectNameOf(handle);
   return object.empty() ? std::wstring() : DosPathOfObject(object);
 }
-
-void HideNewerFunctions(bool hidden) { gHidden = hidden; }
-bool NewerFunctionsHidden() { return gHidden; }
 
 }  // namespace sw::win32

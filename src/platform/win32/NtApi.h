@@ -53,9 +53,4 @@ std::wstring ObjectNameOf(HANDLE handle);
 // object name with its device replaced by the drive letter that stands for it.
 std::wstring FinalPathOf(HANDLE handle);
 
-// Tests only: with `hidden`, functions looked up at run time count as missing, as on Windows XP,
-// so that the fallbacks run.
-void HideNewerFunctions(bool hidden);
-bool NewerFunctionsHidden();
-
 }  // namespace sw::win32

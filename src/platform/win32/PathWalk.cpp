@@ -15,6 +15,7 @@
 #include "platform/RunTimeError.h"
 #include "platform/common/ErrorTexts.h"
 #include "platform/win32/Errors.h"
+#include "platform/win32/NewerFunction.h"
 #include "platform/win32/NtApi.h"
 #include "platform/win32/WinPath.h"
 #include "platform/win32/WineEntries.h"
@@ -112,7 +113,7 @@ bool IsFolderOfItsOwn(HANDLE folder, HANDLE opened, ULONG options) {
 
 bool UnderWine() {
   static const bool wine =
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+      SystemFunction<const char*(CDECL*)()>(L"ntdll.dll", "wine_get_version") != nullptr;
   return wine;
 }
 
