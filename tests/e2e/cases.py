@@ -405,8 +405,9 @@ CASES = [
     Case("Windows 98: its TEMPORARY INTERNET FILES", IE_COOKIES, windows_98_temporary_files,
          *same(Outcome(IE_COOKIES_KILLED,
                        removed=[f"{fixtures.TIF.upper()}/COOKIE~1.TXT"])),
-         # The Windows program refuses a deletion on a read-only disk as Windows does.
-         read_only=(read_only(f"{fixtures.TIF.upper()}/COOKIE~1.TXT"),
+         # The Windows program refuses a deletion on a read-only disk as Windows does. Both name
+         # the file by the path they were given, the folder in the spelling of its fixed name.
+         read_only=(read_only(f"{fixtures.TIF}/COOKIE~1.TXT"),
                     Outcome(run_time_error(75, "Path/File access error",
                                            f"{fixtures.TIF}/COOKIE~1.TXT")))),
     Case("Windows XP: a profile below Documents and Settings", NS_HISTORY, windows_xp_profile,
