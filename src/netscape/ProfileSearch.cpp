@@ -156,7 +156,9 @@ class TreeWalk {
     const size_t dirLength = D_.size();
     Level level{dirLength, names_.size(), entries_.size(), entries_.size(), 0};
     // The pattern follows D in D's own buffer for the search: no string is made for it.
-    std::string N = finder_.Find(D_.append(strPattern_), false);
+    // Of a deep path, the platform looks only at what changed since the walk's last listing.
+    std::string N = finder_.Find(D_.append(strPattern_), false, unchanged_);
+    unchanged_ = dirLength;
     D_.resize(dirLength);
     for (; !N.empty(); N = finder_.FindNext()) {
       const bool directory = finder_.IsDirectory();
@@ -180,6 +182,7 @@ class TreeWalk {
     names_.resize(levels_.back().namesMark);
     levels_.pop_back();
     if (!levels_.empty()) D_.resize(levels_.back().dirLength);
+    unchanged_ = std::min(unchanged_, D_.size());
   }
 
   clsFindFile finder_;
@@ -189,6 +192,7 @@ class TreeWalk {
   const bool blnCollectDirs_;
   std::string D_;  // the directory the walk is in, ending with the separator
   bool recorded_ = false;
+  size_t unchanged_ = 0;  // bytes of D_ as the finder was last asked for them
   std::vector<Level> levels_;
   std::vector<Entry> entries_;
   std::string names_;
