@@ -69,15 +69,17 @@ class EnteredDirs {
 // and looked into in turn, and the first entry that is not a directory ends the chain as the file
 // found. Directories entered are noted in `entered`: a chain that reaches one of them was walked
 // before, so its walk is not repeated (and a deep chain of such names costs its length, not its
-// square). P is changed as the chain goes.
+// square). P is changed as the chain goes. `unchanged`: the bytes of P as the platform's search
+// was last started for them, kept so.
 void FollowChain(IFindApi& find, IUi& ui, std::string& P, const std::string& name,
-                 std::vector<std::string>& files, EnteredDirs& entered) {
+                 std::vector<std::string>& files, EnteredDirs& entered, size_t& unchanged) {
   clsFindFile finder(find, ui);
   bool begun = false;
   finder.mblnSuppressAllErrors = true;  // a directory that cannot be looked into holds nothing
   for (;;) {
     const size_t dirLength = P.size();
-    const std::string N = finder.Find(P.append(name), false);
+    const std::string N = finder.Find(P.append(name), false, unchanged);
+    unchanged = dirLength;
     P.resize(dirLength);
     if (N.empty()) return;
     if (!finder.IsDirectory()) {
@@ -224,13 +226,17 @@ void Main::FindProfileFiles(const std::string& strFileName) {
     RunStep(lastFailure, [&] { FindFilesRecursive(mstrNetscapeDir, "*.*", nullptr, &dirs, true); });
     EnteredDirs entered;
     // The chain grows the list's own buffer for the path, and gives it back as it was.
-    dirs.ForEach([&](std::string& P) {
+    size_t unchanged = 0;  // bytes of P as the finder was last asked for them
+    dirs.ForEachShared([&](std::string& P, size_t shared) {
+      unchanged = std::min(unchanged, shared);
       RunStep(lastFailure, [&] { svc_.form.SetCaption(P); });
       if (!entered.Empty() && entered.Take(P)) return;
       const size_t length = P.size();
-      RunStep(lastFailure,
-              [&] { FollowChain(svc_.find, svc_.ui, P, strFileName, files, entered); });
+      RunStep(lastFailure, [&] {
+        FollowChain(svc_.find, svc_.ui, P, strFileName, files, entered, unchanged);
+      });
       P.resize(length);
+      unchanged = std::min(unchanged, length);
     });
   }
 
