@@ -40,7 +40,12 @@ size_t AnchorsKnown(const linuxfs::DirAnchors& anchors, std::string_view dir) {
 
 // One listing, taken whole when the search started; the directory is closed by then.
 struct LinuxFindApi::Search {
-  std::string dir;    // the directory part of the path searched, as given
+  // The directory part of the path searched, as given: the start of lastPath_ till a later search
+  // changes that, then held here. Down a deep walk each search is closed before the next starts,
+  // and its path is never copied.
+  std::string dir;
+  size_t dirLength = 0;
+  bool dirHeld = false;
   sw::Listing names;  // in listing order
   size_t next = 0;    // the entry to deliver next
 
@@ -177,6 +182,11 @@ FindHandle LinuxFindApi::FirstEntryAfter(const std::string& fileName, size_t unc
   // The last path held no NUL: only the rest can. It keeps what precedes one, which is what a
   // caller's next path may say it shares.
   const size_t nul = fileName.find('\0', same);
+  searches_.ForEach([&](Search& open) {
+    if (open.dirHeld || open.dirLength <= same) return;
+    open.dir.assign(lastPath_, 0, open.dirLength);
+    open.dirHeld = true;
+  });
   lastPath_.resize(same);
   lastPath_.append(fileName, same, nul == std::string::npos ? nul : nul - same);
   for (size_t* known : {&known_.readAhead, &known_.anchors, &known_.kept, &known_.found}) {
@@ -202,7 +212,9 @@ FindHandle LinuxFindApi::FirstEntryAfter(const std::string& fileName, size_t unc
     Recycle(std::move(search));
     return kInvalidFindHandle;
   }
-  search->dir.assign(parts.dir);  // only a search that found something is asked of its entries
+  // Only a search that found something is asked of its entries. lastPath_ is fileName now.
+  search->dirLength = parts.dir.size();
+  search->dirHeld = false;
   return Start(std::move(search), findData);
 }
 
@@ -215,7 +227,10 @@ bool LinuxFindApi::EntryDetails(FindHandle handle, FindData& findData) {
   if (search == nullptr || search->next == 0) return false;
   const size_t i = search->next - 1;
   // Looked up again by its path, the listed directory taken as the listing took it.
-  const linuxfs::OpenedDir dir = linuxfs::OpenDirectory(search->dir, false);
+  const std::string_view path =
+      search->dirHeld ? std::string_view(search->dir)
+                      : std::string_view(lastPath_).substr(0, search->dirLength);
+  const linuxfs::OpenedDir dir = linuxfs::OpenDirectory(path, false);
   if (!dir.fd.Valid()) return false;
   struct statx status;
   if (linuxfs::StatEntry(dir.fd.Get(), search->names.CName(i), status) != 0) return false;
