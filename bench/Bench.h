@@ -36,6 +36,9 @@ struct Options {
 std::vector<Row> SearchRows(const Options& options, const std::string& work);
 // Peak memory and directory reads of the search over a tree of options.scaleDirs directories.
 std::vector<Row> ScaleRows(const Options& options, const std::string& work);
+// The search against fdfind on the file systems of old disks mounted through FUSE (ntfs-3g,
+// exfat-fuse, fusefat), each on an image of its own, and on the benchmark's own file system.
+std::vector<Row> DiskRows(const Options& options, const std::string& work);
 
 // A walker of our own that does only what any walk of the tree must (each directory opened from
 // its parent's descriptor, read with getdents64, its subdirectories handed on) on `threads`
@@ -88,8 +91,13 @@ void KeepProcessorsNear();
 // Which processors ran, and how they were chosen, for the table.
 std::string ProcessorsText();
 
-// fdfind's side, named for the processors its threads share.
-std::string FdName();
+// Runs `run`, and what it starts, on every processor the benchmark may use, whatever the other
+// sides are held to.
+Run OnEveryProcessor(Run run);
+
+// fdfind's side, named for the processors its threads share: those every side is held to, or
+// with `everyProcessor` all of them.
+std::string FdName(bool everyProcessor = false);
 
 // Progress on standard error.
 void Progress(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -161,8 +161,17 @@ std::string ProcessorsText() {
   return text;
 }
 
-std::string FdName() {
-  const size_t count = held.cpus.size();
+Run OnEveryProcessor(Run run) {
+  return [run] {
+    if (!Apply(held.allowed)) return Sample{0, 0, "the system refused every processor"};
+    Sample s = run();
+    Apply(held.cpus);
+    return s;
+  };
+}
+
+std::string FdName(bool everyProcessor) {
+  const size_t count = everyProcessor ? held.allowed.size() : held.cpus.size();
   const std::string cores = count == 2 ? "both cores" : std::to_string(count) + " processors";
   return "`fdfind -u -g prefs.js ROOT` (" + cores + ")";
 }

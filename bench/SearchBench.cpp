@@ -118,7 +118,13 @@ std::vector<Row> ColdRows(const Options& o, const std::string& root, size_t dire
   if (!why.empty()) {
     Row row{work, {"Scrubwarden", {}}, {FloorName(16), {}}, Target::kRatioAtMost, 1.3};
     row.skipped = why;
-    return {row};
+    Row everywhere{"the same, cold, on every processor",
+                   {"Scrubwarden, every processor", {}},
+                   {FdName(true), {}},
+                   Target::kRatioAtMost,
+                   0.95};
+    everywhere.skipped = why;
+    return {row, everywhere};
   }
   Progress("search: cold, the page cache emptied before each side...\n");
   auto cold = [](Run run) -> Run {
@@ -137,10 +143,24 @@ std::vector<Row> ColdRows(const Options& o, const std::string& root, size_t dire
     sides.emplace_back(&floors[i], cold(FloorRun(root, threads[i], directories)));
   }
   PairedRounds(std::min<size_t>(o.rounds, 3), sides, nullptr, nullptr);
-  return {Row{work, ours, floors[2], Target::kRatioAtMost, 1.3},
-          Row{"the same, cold", ours, fd, Target::kRatioAtMost, 0.7},
-          Row{"the same, cold", ours, floors[0], Target::kNone, 0},
-          Row{"the same, cold", ours, floors[1], Target::kNone, 0}};
+  std::vector<Row> rows = {Row{work, ours, floors[2], Target::kRatioAtMost, 1.3},
+                           Row{"the same, cold", ours, fd, Target::kRatioAtMost, 0.7},
+                           Row{"the same, cold", ours, floors[0], Target::kNone, 0},
+                           Row{"the same, cold", ours, floors[1], Target::kNone, 0}};
+  // On every processor of a large machine fdfind's threads read the disk about as fast as it
+  // answers: what the floor walker shows there is the disk's own limit.
+  Progress("search: cold, on every processor...\n");
+  Side oursAll{"Scrubwarden, every processor", {}}, fdAll{FdName(true), {}},
+      floorAll{FloorName(16) + ", every processor", {}};
+  PairedRounds(std::min<size_t>(o.rounds, 3),
+               {{&oursAll, cold(OnEveryProcessor(runOurs))},
+                {&fdAll, cold(OnEveryProcessor(runFd))},
+                {&floorAll, cold(OnEveryProcessor(FloorRun(root, 16, directories)))}},
+               nullptr, nullptr);
+  const std::string everywhere = "the same, cold, on every processor";
+  rows.push_back(Row{everywhere, oursAll, fdAll, Target::kRatioAtMost, 0.95});
+  rows.push_back(Row{everywhere, oursAll, floorAll, Target::kRatioAtMost, 1.05});
+  return rows;
 }
 
 }  // namespace
@@ -204,6 +224,7 @@ std::vector<Row> SearchRows(const Options& o, const std::string& work) {
                            Row{"the same search", ours, floor1, Target::kNone, 0},
                            Row{"the same search", ours, floor16, Target::kNone, 0}};
   for (Row& row : ColdRows(o, root, directories, runOurs, runFd)) rows.push_back(std::move(row));
+  for (Row& row : DiskRows(o, work)) rows.push_back(std::move(row));
   for (Row& row : ChainRows(o, work)) rows.push_back(std::move(row));
   for (Row& row : DeepChainRows(o, work)) rows.push_back(std::move(row));
   RemoveTree(root);

@@ -23,12 +23,12 @@ fi
 winbuild=${WIN_BENCH_BUILD_DIR:-$top/build-bench-win}
 (cd "$top" && cmake --preset windows -B "$winbuild" -DCMAKE_BUILD_TYPE=Release \
   -DSCRUBWARDEN_BENCH=ON -DBUILD_TESTING=OFF >/dev/null)
-cmake --build "$winbuild" --target scrubwarden_winesearch -j "$(nproc)"
+cmake --build "$winbuild" --target scrubwarden_winesearch -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCRUBWARDEN_BENCH=ON \
   -DBUILD_TESTING=OFF -DSCRUBWARDEN_WINESEARCH="$winbuild/bench/scrubwarden_winesearch.exe" \
   >/dev/null
 cmake --build "$build" --target scrubwarden scrubwarden_bench scrubwarden_microbench \
-  scrubwarden_winebench -j "$(nproc)"
+  scrubwarden_winebench -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 case "${1:-}" in
   micro) shift; exec "$build/bench/scrubwarden_microbench" "$@" ;;
   wine) shift; exec "$build/bench/scrubwarden_winebench" "$@" ;;

@@ -3,7 +3,7 @@
 # asked: `x86_64` (the "windows" preset, in build-win/ or $WIN_BUILD_DIR), `i686` (the
 # "windows-i686" preset, in build-win32/ or $WIN32_BUILD_DIR) or `both`, the default. The width
 # is the first argument when it is one of these, else $WIN_ARCH; the other arguments go to each
-# configure step.
+# configure step. CMAKE_BUILD_PARALLEL_LEVEL caps the compiler jobs (default: one a processor).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 arch=${WIN_ARCH:-both}
@@ -20,7 +20,7 @@ case "$arch" in
     exit 2
     ;;
 esac
-"$top/scripts/deps.sh"
+"$top/scripts/deps.sh" windows
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 cd "$top"
@@ -29,7 +29,7 @@ build() {  # preset, build directory, configure arguments
   local preset=$1 dir=$2
   shift 2
   cmake --preset "$preset" -B "$dir" -DSCRUBWARDEN_WERROR=$werror "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 }
 
 if [ "$arch" != i686 ]; then

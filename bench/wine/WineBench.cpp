@@ -20,11 +20,14 @@
 namespace {
 
 const std::string kKey = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
-std::string prefix, wine, wineserver;
+std::string prefix, home, wine, wineserver;
 
+// A home of the run's own: Wine's menu builder puts the new prefix's file types into its menus.
 int Run(const std::vector<std::string>& argv) {
-  return sw::wine::RunAndWait(argv, {"WINEPREFIX=" + prefix, "WINEDEBUG=-all",
-                                     "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY="});
+  return sw::wine::RunAndWait(
+      argv, {"WINEPREFIX=" + prefix, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=",
+             "DISPLAY=", "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+             "XDG_CACHE_HOME=" + home + "/.cache", "XDG_DATA_HOME=" + home + "/.local/share"});
 }
 
 // The key in the prefix's user.reg, and no wineserver left running.
@@ -62,6 +65,8 @@ int main(int argc, char** argv) {
   std::string dir = std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/winebench.XXXXXX";
   if (mkdtemp(dir.data()) == nullptr) return 2;
   prefix = dir + "/prefix";
+  home = dir + "/home";
+  std::filesystem::create_directory(home);
   std::fprintf(stderr, "making a prefix in %s ...\n", prefix.c_str());
   int status = Run({wine, "wineboot", "--init"}) == 0 && PutKey() ? 0 : 1;
 

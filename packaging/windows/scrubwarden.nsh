@@ -1,6 +1,7 @@
 ; Our additions to CPack's NSIS installer, inserted into its template by CPackWindows.cmake.
 ; KEY is the installation's own key, VENDOR_KEY the key above it.
 !include LogicLib.nsh
+!include FileFunc.nsh
 
 ; The licence is shown, not agreed to: the GPL asks for no acceptance to install or run.
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "Scrubwarden is free software under the GNU General Public License, version 3 or later.  Press Next to go on."
@@ -80,6 +81,14 @@ Var SwCreated
   ${EndIf}
 !macroend
 
+; The Add or Remove Programs entry's folder and size (in KB, of everything installed), which the
+; template does not write.
+!macro SwAddRemoveDetails KEY
+  WriteRegStr SHCTX "${KEY}" "InstallLocation" "$INSTDIR"
+  ${GetSize} "$INSTDIR" "/S=0K" $SwAt $SwChar $SwBefore
+  WriteRegDWORD SHCTX "${KEY}" "EstimatedSize" $SwAt
+!macroend
+
 ; Last: the folders above the program's that the installer made, each only when empty, and the
 ; vendor's key, only when no other installation of ours is left in it.
 !macro SwRemoveCreatedFolders VENDOR_KEY
@@ -90,4 +99,25 @@ Var SwCreated
     IntOp $SwCreated $SwCreated - 1
   ${EndWhile}
   DeleteRegKey /ifempty SHCTX "${VENDOR_KEY}"
+!macroend
+
+; The uninstaller runs as a copy of itself in a folder of its own below the temporary folder
+; (~nsuN.tmp), which Windows removes at its next start, and the folder never. The copy is
+; deleted now where the system lets a running program's file go (Wine: when it ends), else at
+; the next start, and its folder at the next start after the file. That asks for no restart of
+; its own. Nothing is done when the uninstaller runs where it was installed (_?=).
+!macro SwRemoveOwnCopy
+  StrLen $SwAt "$TEMP\~nsu"
+  StrCpy $SwFolder $EXEDIR $SwAt
+  ${If} $SwFolder == "$TEMP\~nsu"
+    StrCpy $SwChar 0
+    ${If} ${RebootFlag}
+      StrCpy $SwChar 1
+    ${EndIf}
+    Delete /REBOOTOK "$EXEPATH"
+    RMDir /REBOOTOK "$EXEDIR"
+    ${If} $SwChar == 0
+      SetRebootFlag false
+    ${EndIf}
+  ${EndIf}
 !macroend

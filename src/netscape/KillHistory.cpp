@@ -39,12 +39,12 @@ class OpenTextFiles {
   int numbers_[2] = {0, 0};
 };
 
-// Writes the preference file F anew as P + "PREFS.NEW" with its URL history blanked and numbered
-// from 1, keeps the old content as P + "PREFS.BAK", and puts the new file in F's place. Both work
-// files are on disk before the old file goes, and the rename replaces it in one step, so the old
-// content is always in "prefs.js" or "PREFS.BAK" and the profile never lacks "prefs.js".
-void RewritePrefs(IFileSystem& fs, const std::string& F, const std::string& P) {
-  const std::string newFile = P + "PREFS.NEW";
+// Writes the preference file F anew as newFile with its URL history blanked and numbered from 1,
+// keeps the old content as P + "PREFS.BAK", and puts the new file in F's place. Both work files
+// are on disk before the old file goes, and the rename replaces it in one step, so the old content
+// is always in "prefs.js" or "PREFS.BAK" and the profile never lacks "prefs.js".
+void WritePrefs(IFileSystem& fs, const std::string& F, const std::string& P,
+                const std::string& newFile) {
   OpenTextFiles files(fs);
   files.Open(F, OpenMode::Input, kPrefsIn);
   files.Open(newFile, OpenMode::Output, kPrefsOut);
@@ -58,6 +58,19 @@ void RewritePrefs(IFileSystem& fs, const std::string& F, const std::string& P) {
   files.Close(kPrefsOut);
   fs.CopyFileTo(F, P + "PREFS.BAK");
   fs.RenameFile(newFile, F);
+}
+
+// The rewrite of one profile. A failed one leaves "prefs.js" as it was and takes its "PREFS.NEW"
+// back: that file keeps nothing the profile needs, while "PREFS.BAK", once made, is a copy of the
+// original and stays.
+void RewritePrefs(IFileSystem& fs, const std::string& F, const std::string& P) {
+  const std::string newFile = P + "PREFS.NEW";
+  try {
+    WritePrefs(fs, F, P, newFile);
+  } catch (...) {
+    fs.RemoveWrittenFile(newFile);
+    throw;
+  }
 }
 
 }  // namespace

@@ -39,6 +39,11 @@ class IFileSystem {
   // outside changes.
   virtual void RenameFile(const std::string& oldPath, const std::string& newPath) = 0;
 
+  // The step that wrote `path` as an Output text file has failed: the file it wrote there goes
+  // again, if that name still stands for it (once renamed, or replaced by anything else, it
+  // stays). Nothing is raised. A file system that writes nothing of its own keeps this default.
+  virtual void RemoveWrittenFile(const std::string& /*path*/) {}
+
   // Sequential text files under a small file number. Input reads from the first line; Output
   // creates the file or empties an existing one. Lines end at CR LF, LF or a lone CR and come back
   // byte for byte without their end; every written line gets CR LF. Closing an output file hands

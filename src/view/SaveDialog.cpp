@@ -29,6 +29,14 @@ class PromptFileDialog : public QFileDialog {
     if (auto* files = findChild<QFileSystemModel*>()) {
       connect(files, &QFileSystemModel::rootPathChanged, this, &PromptFileDialog::ShowInstruction,
               Qt::QueuedConnection);
+      // A folder read slowly (a busy or slow disk) empties the field again once its entries
+      // arrive after the move.
+      connect(files, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (field != nullptr && field->text().isEmpty() && QDir(path) == directory()) {
+          ShowInstruction();
+        }
+      });
     }
   }
 

@@ -1,25 +1,10 @@
 #include "view_win32/Dpi.h"
 
+#include "platform/win32/NewerFunction.h"
+
 namespace sw::win32view {
-namespace {
 
-bool gHidden = false;
-
-// Looked up at run time: Windows XP to 8.1 lack them, and the program still runs there.
-template <typename Fn>
-Fn User32Function(const char* name) {
-  HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  return user32 != nullptr
-             ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
-             : nullptr;
-}
-
-template <typename Fn>
-Fn Present(Fn fn) {
-  return gHidden ? nullptr : fn;
-}
-
-}  // namespace
+using win32::NewerFunction;
 
 int ScreenDpi() {
   HDC screen = GetDC(nullptr);
@@ -30,8 +15,10 @@ int ScreenDpi() {
 
 int DpiOfWindow(HWND hwnd) {
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
-  if (Present(getDpiForWindow) != nullptr && hwnd != nullptr) {
+  static const NewerFunction<GetDpiForWindowFn> systemDpiForWindow(L"user32.dll",
+                                                                   "GetDpiForWindow");
+  const GetDpiForWindowFn getDpiForWindow = systemDpiForWindow.Get();
+  if (getDpiForWindow != nullptr && hwnd != nullptr) {
     const UINT dpi = getDpiForWindow(hwnd);
     if (dpi > 0) return static_cast<int>(dpi);
   }
@@ -40,9 +27,10 @@ int DpiOfWindow(HWND hwnd) {
 
 RECT OuterRectForClient(const RECT& client, DWORD style, DWORD exStyle, bool menu, int dpi) {
   using AdjustFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-  static const auto adjustForDpi = User32Function<AdjustFn>("AdjustWindowRectExForDpi");
+  static const NewerFunction<AdjustFn> systemAdjust(L"user32.dll", "AdjustWindowRectExForDpi");
+  const AdjustFn adjustForDpi = systemAdjust.Get();
   RECT rect = client;
-  if (Present(adjustForDpi) == nullptr || !adjustForDpi(&rect, style, menu, exStyle, dpi)) {
+  if (adjustForDpi == nullptr || !adjustForDpi(&rect, style, menu, exStyle, dpi)) {
     rect = client;
     AdjustWindowRectEx(&rect, style, menu, exStyle);
   }
@@ -51,11 +39,9 @@ RECT OuterRectForClient(const RECT& client, DWORD style, DWORD exStyle, bool men
 
 int SystemMetricForDpi(int index, int dpi) {
   using MetricFn = int(WINAPI*)(int, UINT);
-  static const auto metricForDpi = User32Function<MetricFn>("GetSystemMetricsForDpi");
-  if (Present(metricForDpi) != nullptr) return metricForDpi(index, dpi);
+  static const NewerFunction<MetricFn> systemMetric(L"user32.dll", "GetSystemMetricsForDpi");
+  if (const MetricFn metricForDpi = systemMetric.Get()) return metricForDpi(index, dpi);
   return MulDiv(GetSystemMetrics(index), dpi, ScreenDpi());
 }
-
-void HidePerMonitorFunctions(bool hidden) { gHidden = hidden; }
 
 }  // namespace sw::win32view

@@ -4,6 +4,9 @@
 
 namespace sw::win32view {
 
+// The per-monitor functions below are looked up at run time (NewerFunction): Windows XP to 8.1
+// lack them, and the program still runs there.
+
 // The DPI a window is drawn at: GetDpiForWindow where the system has it (Windows 10 1607 and
 // later), else the screen's LOGPIXELSX.
 int DpiOfWindow(HWND hwnd);
@@ -13,9 +16,5 @@ int ScreenDpi();
 RECT OuterRectForClient(const RECT& client, DWORD style, DWORD exStyle, bool menu, int dpi);
 // The system metric at `dpi` (GetSystemMetricsForDpi where present, else scaled).
 int SystemMetricForDpi(int index, int dpi);
-
-// Tests only: with `hidden`, the per-monitor functions count as missing (as on Windows XP to 8.1),
-// so that the system-DPI fallbacks run.
-void HidePerMonitorFunctions(bool hidden);
 
 }  // namespace sw::win32view

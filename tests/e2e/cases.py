@@ -20,6 +20,7 @@ import subprocess
 import unittest
 from dataclasses import dataclass, field
 
+import disks
 import fixtures
 
 # Buttons by their captions (the e2e suites' own spellings add the "&&" of Win32 where needed).
@@ -27,6 +28,7 @@ NS_HISTORY = "Kill Netscape History"
 NS_COOKIES = "Kill Netscape Cookies"
 NS_CACHE = "Kill Netscape Cache"
 NS_ALL = "Kill History, Cookies, & Cache!"
+IE_HISTORY = "Kill Internet Explorer v3.x+ History"
 IE_COOKIES = "Kill Internet Explorer Cookies"
 IE_CACHE = "Kill Internet Explorer Cache"
 NETSCAPE_STEPS = (NS_HISTORY, NS_COOKIES, NS_CACHE, NS_ALL)
@@ -47,6 +49,9 @@ NS_ALL_DONE = ("Successful!",
                "Successful!  Scrubwarden has removed your Netscape cache, cookies, and history!")
 IE_COOKIES_KILLED = ("Successful!", "Successful!  IE cookies killed.")
 IE_CACHE_KILLED = ("Successful!", "Successful!  IE cache killed.")
+KEY_DELETED = ("Successful!",
+               "Successful!  Please restart Internet Explorer.  The history will be killed.")
+KEY_REFUSED = ("Error", "Could not delete key.  (The history may have already been killed)")
 
 
 def run_time_error(number, text, rel):
@@ -75,11 +80,20 @@ class Outcome:
 class Case:
     name: str
     button: str
-    build: object  # build(root, outside)
+    build: object  # build(root, outside, link): link(target, path) makes a link
     linux: Outcome
     windows: object  # an Outcome, or why the case cannot exist on Windows (a str)
     cleanup: object = None  # cleanup(root): undoes what build did outside the tree (mounts)
     drives: dict = field(default_factory=dict)  # drive letter of the prefix ("y:") -> rel below root
+    needs: tuple = ()  # what of disks.LINKS, FIFOS, ... the tree needs of its file system
+    # On a read-only medium: (the Linux program's Outcome, the Windows program's or None); None:
+    # the case is not run there.
+    read_only: tuple = None
+
+    @property
+    def layout(self):
+        """A tree laid out as an old machine's disk: the cases that also run read-only."""
+        return self.read_only is not None
 
 
 # --- trees ---------------------------------------------------------------------------------------
@@ -106,16 +120,16 @@ def temporary_files(root):
 
 
 def with_profile(*links, extra=None):
-    """A profile p and the outside tree, with host links (rel, target: absolute below outside
+    """A profile p and the outside tree, with links (rel, target: absolute below outside
     when it starts with "outside/", else as given)."""
 
-    def build(root, outside):
+    def build(root, outside, link):
         outside_tree(outside)
         profile(root)
         for rel, target in links:
             if target.startswith("outside/"):
                 target = os.path.join(outside, target[len("outside/"):])
-            os.symlink(target, os.path.join(root, rel))
+            link(target, os.path.join(root, rel))
         if extra:
             extra(root)
 
@@ -123,16 +137,16 @@ def with_profile(*links, extra=None):
 
 
 def with_temporary_files(*links):
-    def build(root, outside):
+    def build(root, outside, link):
         outside_tree(outside)
         temporary_files(root)
         for rel, target in links:
-            os.symlink(os.path.join(outside, target), os.path.join(root, rel))
+            link(os.path.join(outside, target), os.path.join(root, rel))
 
     return build
 
 
-def odd_folder_name(root, outside):
+def odd_folder_name(root, outside, link):
     outside_tree(outside)
     profile(root, "pro*fi?le")
 
@@ -161,7 +175,7 @@ def _mount(what, *command):
                                 f"{getattr(e, 'stderr', b'') or e}") from e
 
 
-def mounted_profiles(root, outside):
+def mounted_profiles(root, outside, link):
     """A profile on a tmpfs mounted at p and one on an ext2 image mounted (loop) at q; the image
     lies beside the tree."""
     outside_tree(outside)
@@ -190,7 +204,7 @@ def unmount_profiles(root):
         os.remove(_image_of(root))
 
 
-def two_profiles(root, outside):
+def two_profiles(root, outside, link):
     outside_tree(outside)
     profile(root, "p")
     profile(root, "q")
@@ -201,6 +215,76 @@ TWO_DONE_LINUX = Outcome(
     changed={"p/prefs.js": NEW_PREFS, "p/PREFS.BAK": OLD_PREFS,
              "q/prefs.js": NEW_PREFS, "q/PREFS.BAK": OLD_PREFS})
 
+
+# --- the layouts of old machines' disks ----------------------------------------------------------
+
+WIN98_PROFILE = "Program Files/Netscape/Users/default"
+XP_PROFILE = "Documents and Settings/alice/Application Data/Mozilla/Profiles/default/k1x2y3z4.slt"
+VISTA_PROFILE = "Users/alice/AppData/Roaming/Mozilla/Profiles/default"
+OLD_BACKUP = b"old backup\r\n"
+
+
+def windows_98_profile(root, outside, link):
+    """Netscape 4 on a Windows 98 disk: the upper-case 8.3 names that FAT keeps."""
+    outside_tree(outside)
+    p = os.path.join(root, WIN98_PROFILE)
+    fixtures.write(os.path.join(p, "PREFS.JS"), OLD_PREFS)
+    fixtures.write(os.path.join(p, "COOKIES.TXT"), b"# Netscape HTTP Cookie File\r\n")
+    fixtures.write(os.path.join(p, "CACHE", "M0A1B2C3.HTM"), b"<html>")
+    fixtures.write(os.path.join(p, "CACHE", "FAT.DB"), b"fat")
+    fixtures.write(os.path.join(p, "CACHE", "SUB", "KEPT.DAT"), b"kept")
+
+
+def windows_98_temporary_files(root, outside, link):
+    """Windows 98's own folder (the one chosen), its TEMPORARY INTERNET FILES in upper case."""
+    outside_tree(outside)
+    fixtures.write(os.path.join(root, "WIN.INI"), b"[windows]\r\n")
+    tif = os.path.join(root, fixtures.TIF.upper())
+    fixtures.write(os.path.join(tif, "COOKIE~1.TXT"), b"cookie\n")
+    fixtures.write(os.path.join(tif, "INDEX.DAT"), b"index\n")
+
+
+def windows_xp_profile(root, outside, link):
+    """A profile below Documents and Settings, with a lower-case backup of an earlier run."""
+    outside_tree(outside)
+    p = os.path.join(root, XP_PROFILE)
+    fixtures.write(os.path.join(p, "prefs.js"), OLD_PREFS)
+    fixtures.write(os.path.join(p, "prefs.bak"), OLD_BACKUP)
+
+
+def windows_xp_temporary_files(root, outside, link):
+    """A user's Local Settings (the folder chosen) on Windows XP."""
+    outside_tree(outside)
+    tif = os.path.join(root, fixtures.TIF)
+    fixtures.write(os.path.join(tif, "index.dat"), b"index\n")
+    fixtures.write(os.path.join(tif, "page[1].htm"), b"<html>")
+    fixtures.write(os.path.join(tif, "Content.IE5", "K7Q2", "deep.htm"), b"kept")
+
+
+def vista_junctions(root, outside, link):
+    """The XP names that later Windows keeps as junctions to the new folders: Documents and
+    Settings to Users, a profile's Application Data to AppData/Roaming."""
+    outside_tree(outside)
+    roaming = os.path.join(root, "Users", "alice", "AppData", "Roaming")
+    fixtures.write(os.path.join(root, VISTA_PROFILE, "prefs.js"), OLD_PREFS)
+    link(os.path.join(root, "Users"), os.path.join(root, "Documents and Settings"))
+    link(roaming, os.path.join(root, "Users", "alice", "Application Data"))
+
+
+def no_tree(root, outside, link):
+    outside_tree(outside)
+
+
+def read_only(rel):
+    """On a read-only medium: the first file the step had to make or delete, refused."""
+    return Outcome(run_time_error(70, "Permission denied", rel))
+
+
+def same(outcome):
+    """The one outcome of both programs."""
+    return outcome, outcome
+
+
 TIF_COOKIE = f"{fixtures.TIF}/Cookie_a@a.example.txt"
 TIF_INDEX = f"{fixtures.TIF}/index.dat"
 
@@ -209,77 +293,91 @@ CASES = [
          with_profile(("p/Cache/tofile", "outside/precious.txt")),
          Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", "p/Cache/tofile"]),
          Outcome(run_time_error(70, "Permission denied", "p/Cache/tofile"),
-                 removed=["p/Cache/a.dat"])),
+                 removed=["p/Cache/a.dat"]),
+         needs=(disks.LINKS,)),
     Case("a cache's relative link to an outside file", NS_CACHE,
          with_profile(("p/Cache/relfile", "../../../outside/precious.txt")),
          Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", "p/Cache/relfile"]),
          Outcome(run_time_error(70, "Permission denied", "p/Cache/relfile"),
-                 removed=["p/Cache/a.dat"])),
+                 removed=["p/Cache/a.dat"]),
+         needs=(disks.LINKS,)),
     Case("a cache's link to an outside folder", NS_CACHE,
          with_profile(("p/Cache/todir", "outside/dir")),
          Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", "p/Cache/todir"]),
          Outcome(run_time_error(70, "Permission denied", "p/Cache/todir"),
-                 removed=["p/Cache/a.dat"])),
+                 removed=["p/Cache/a.dat"]),
+         needs=(disks.LINKS,)),
     Case("a cache's link to an empty outside folder", NS_CACHE,
          with_profile(("p/Cache/toempty", "outside/empty")),
          Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", "p/Cache/toempty"]),
          Outcome(run_time_error(70, "Permission denied", "p/Cache/toempty"),
-                 removed=["p/Cache/a.dat"])),
+                 removed=["p/Cache/a.dat"]),
+         needs=(disks.LINKS,)),
     # Wine lists no dangling link: the Windows program does not see it, and it stays.
     Case("a cache's dangling link", NS_CACHE,
          with_profile(("p/Cache/dangling", "outside/nowhere")),
          Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", "p/Cache/dangling"]),
-         Outcome(CACHE_KILLED, removed=["p/Cache/a.dat"])),
+         Outcome(CACHE_KILLED, removed=["p/Cache/a.dat"]),
+         needs=(disks.LINKS,)),
     Case("a cache that is a link to an outside folder", NS_CACHE,
          with_profile(("p/Cache2", "outside/dir"),
                       extra=lambda root: _swap(root, "p/Cache", "p/Cache2")),
          Outcome(("Error!", "Cache already empty!")),
-         Outcome(("Error!", "Cache already empty!"))),
+         Outcome(("Error!", "Cache already empty!")),
+         needs=(disks.LINKS,)),
     Case("a link to an outside folder that holds a prefs.js", NS_HISTORY,
          with_profile(("linked", "outside/")),
          Outcome(HISTORY_KILLED, changed={"p/prefs.js": NEW_PREFS, "p/PREFS.BAK": OLD_PREFS}),
-         Outcome(HISTORY_KILLED, changed={"p/prefs.js": NEW_PREFS, "p/PREFS.BAK": OLD_PREFS})),
+         Outcome(HISTORY_KILLED, changed={"p/prefs.js": NEW_PREFS, "p/PREFS.BAK": OLD_PREFS}),
+         needs=(disks.LINKS,)),
     Case("a cookies.txt link to an outside file", NS_COOKIES,
          with_profile(("p/cookies.txt.link", "outside/precious.txt"),
                       extra=lambda root: _swap(root, "p/cookies.txt", "p/cookies.txt.link")),
          Outcome(COOKIES_KILLED, removed=["p/cookies.txt"]),
-         Outcome(run_time_error(70, "Permission denied", "p/cookies.txt"))),
+         Outcome(run_time_error(70, "Permission denied", "p/cookies.txt")),
+         needs=(disks.LINKS,)),
     Case("a prefs.js link to an outside file", NS_HISTORY,
          with_profile(("p/prefs.js.link", "outside/prefs.js"),
                       extra=lambda root: _swap(root, "p/prefs.js", "p/prefs.js.link")),
          Outcome(run_time_error(75, "Path/File access error", "p/prefs.js")),
-         Outcome(run_time_error(75, "Path/File access error", "p/prefs.js"))),
+         Outcome(run_time_error(75, "Path/File access error", "p/prefs.js")),
+         needs=(disks.LINKS,)),
+    # The failed step takes back the PREFS.NEW it wrote.
     Case("a PREFS.BAK link to an outside file", NS_HISTORY,
          with_profile(("p/PREFS.BAK", "outside/precious.txt")),
-         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.BAK"),
-                 changed={"p/PREFS.NEW": NEW_PREFS}),
-         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.BAK"),
-                 changed={"p/PREFS.NEW": NEW_PREFS})),
+         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.BAK")),
+         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.BAK")),
+         needs=(disks.LINKS,)),
     Case("a PREFS.NEW link to an outside file", NS_HISTORY,
          with_profile(("p/PREFS.NEW", "outside/precious.txt")),
          Outcome(run_time_error(75, "Path/File access error", "p/PREFS.NEW")),
-         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.NEW"))),
+         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.NEW")),
+         needs=(disks.LINKS,)),
     Case("a dangling PREFS.NEW link", NS_HISTORY,
          with_profile(("p/PREFS.NEW", "outside/made.txt")),
          Outcome(run_time_error(75, "Path/File access error", "p/PREFS.NEW")),
-         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.NEW"))),
+         Outcome(run_time_error(75, "Path/File access error", "p/PREFS.NEW")),
+         needs=(disks.LINKS,)),
     Case("an Internet Explorer cookie that is a link", IE_COOKIES,
          with_temporary_files((f"{fixtures.TIF}/Cookie_x.txt", "precious.txt")),
          Outcome(IE_COOKIES_KILLED, removed=[TIF_COOKIE, f"{fixtures.TIF}/Cookie_x.txt"]),
          Outcome(run_time_error(70, "Permission denied", f"{fixtures.TIF}/Cookie_x.txt"),
-                 removed=[TIF_COOKIE])),
+                 removed=[TIF_COOKIE]),
+         needs=(disks.LINKS,)),
     Case("an Internet Explorer cache file that is a link", IE_CACHE,
          with_temporary_files((f"{fixtures.TIF}/page.htm", "precious.txt")),
          Outcome(IE_CACHE_KILLED, removed=[TIF_COOKIE, TIF_INDEX, f"{fixtures.TIF}/page.htm"]),
          Outcome(run_time_error(70, "Permission denied", f"{fixtures.TIF}/page.htm"),
-                 removed=[TIF_COOKIE, TIF_INDEX])),
+                 removed=[TIF_COOKIE, TIF_INDEX]),
+         needs=(disks.LINKS,)),
     Case("a folder name with * and ?", NS_ALL, odd_folder_name,
          Outcome(NS_ALL_DONE, removed=["pro*fi?le/cookies.txt", "pro*fi?le/Cache/a.dat"],
                  changed={"pro*fi?le/prefs.js": NEW_PREFS, "pro*fi?le/PREFS.BAK": OLD_PREFS}),
          Outcome(NS_ALL_DONE, removed=["pro*fi?le/cookies.txt", "pro*fi?le/Cache/a.dat"],
-                 changed={"pro*fi?le/prefs.js": NEW_PREFS, "pro*fi?le/PREFS.BAK": OLD_PREFS})),
+                 changed={"pro*fi?le/prefs.js": NEW_PREFS, "pro*fi?le/PREFS.BAK": OLD_PREFS}),
+         needs=(disks.WILDCARD_NAMES,)),
     Case("profiles on mounted disks (a tmpfs, a loop-mounted image)", NS_ALL, mounted_profiles,
-         TWO_DONE_LINUX, TWO_DONE_LINUX, cleanup=unmount_profiles),
+         TWO_DONE_LINUX, TWO_DONE_LINUX, cleanup=unmount_profiles, needs=(disks.NESTED_MOUNTS,)),
     Case("two profiles, one the root of a drive letter", NS_HISTORY, two_profiles,
          Outcome(summary("The URL history was killed.", 2),
                  changed={"p/prefs.js": NEW_PREFS, "p/PREFS.BAK": OLD_PREFS,
@@ -287,13 +385,51 @@ CASES = [
          Outcome(summary("The URL history was killed.", 2),
                  changed={"p/prefs.js": NEW_PREFS, "p/PREFS.BAK": OLD_PREFS,
                           "q/prefs.js": NEW_PREFS, "q/PREFS.BAK": OLD_PREFS}),
-         drives={"y:": "p"}),
+         drives={"y:": "p"}, needs=(disks.LINKS,)),
     Case("a FIFO in a cache", NS_CACHE, with_profile(extra=fifo_in_cache),
          Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", "p/Cache/fifo"]),
-         "Windows has no FIFOs"),
+         "Windows has no FIFOs",
+         needs=(disks.FIFOS,)),
     Case("a name that is not UTF-8", NS_CACHE, with_profile(extra=name_not_utf8),
          Outcome(CACHE_KILLED, removed=["p/Cache/a.dat", os.fsdecode(b"p/Cache/caf\xe9.dat")]),
-         "Windows names are Unicode: bytes that are not UTF-8 cannot name a file there"),
+         "Windows names are Unicode: bytes that are not UTF-8 cannot name a file there",
+         needs=(disks.RAW_NAMES,)),
+    # The disks of old machines. Every name replaced keeps the spelling it was listed with.
+    Case("Windows 98: a Netscape 4 profile in 8.3 names", NS_ALL, windows_98_profile,
+         *same(Outcome(NS_ALL_DONE,
+                       removed=[f"{WIN98_PROFILE}/COOKIES.TXT", f"{WIN98_PROFILE}/CACHE/FAT.DB",
+                                f"{WIN98_PROFILE}/CACHE/M0A1B2C3.HTM"],
+                       changed={f"{WIN98_PROFILE}/PREFS.JS": NEW_PREFS,
+                                f"{WIN98_PROFILE}/PREFS.BAK": OLD_PREFS})),
+         read_only=same(read_only(f"{WIN98_PROFILE}/PREFS.NEW"))),
+    Case("Windows 98: its TEMPORARY INTERNET FILES", IE_COOKIES, windows_98_temporary_files,
+         *same(Outcome(IE_COOKIES_KILLED,
+                       removed=[f"{fixtures.TIF.upper()}/COOKIE~1.TXT"])),
+         # The Windows program refuses a deletion on a read-only disk as Windows does. Both name
+         # the file by the path they were given, the folder in the spelling of its fixed name.
+         read_only=(read_only(f"{fixtures.TIF}/COOKIE~1.TXT"),
+                    Outcome(run_time_error(75, "Path/File access error",
+                                           f"{fixtures.TIF}/COOKIE~1.TXT")))),
+    Case("Windows XP: a profile below Documents and Settings", NS_HISTORY, windows_xp_profile,
+         *same(Outcome(HISTORY_KILLED, changed={f"{XP_PROFILE}/prefs.js": NEW_PREFS,
+                                                f"{XP_PROFILE}/prefs.bak": OLD_PREFS})),
+         read_only=same(read_only(f"{XP_PROFILE}/PREFS.NEW"))),
+    Case("Windows XP: Local Settings' Temporary Internet Files", IE_CACHE,
+         windows_xp_temporary_files,
+         *same(Outcome(IE_CACHE_KILLED, removed=[f"{fixtures.TIF}/index.dat",
+                                                 f"{fixtures.TIF}/page[1].htm"])),
+         read_only=(read_only(f"{fixtures.TIF}/index.dat"),
+                    Outcome(run_time_error(75, "Path/File access error",
+                                           f"{fixtures.TIF}/index.dat")))),
+    Case("Documents and Settings and Application Data as junctions", NS_HISTORY,
+         vista_junctions,
+         *same(Outcome(HISTORY_KILLED, changed={f"{VISTA_PROFILE}/prefs.js": NEW_PREFS,
+                                                f"{VISTA_PROFILE}/PREFS.BAK": OLD_PREFS})),
+         needs=(disks.LINKS,), read_only=same(read_only(f"{VISTA_PROFILE}/PREFS.NEW"))),
+    Case("the typed addresses of a Wine prefix on the disk", IE_HISTORY, no_tree,
+         Outcome(KEY_DELETED),
+         "the Windows program deletes the key from the registry that Wine's server holds",
+         read_only=(Outcome(KEY_REFUSED), None)),
 ]
 
 

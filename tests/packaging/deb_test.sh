@@ -56,14 +56,30 @@ grep -Eq '^-rwxr-xr-x .* \./usr/bin/scrubwarden$' "$work/contents" || fail "bin/
 # Debian's package checker: no error and no warning (an override would carry its reason in the
 # package's own overrides file).
 lintian --version
-lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log" >&2; fail "lintian rejects the package"; }
 if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
+if grep -E '^.: .*hardening-' "$work/lintian.log"; then fail "lintian finds hardening missing"; fi
 
 # Unpack and look at what an installation would hold.
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 exe="$root/usr/bin/scrubwarden"
+
+# Debian's hardening, on the program as shipped: the stack protector and fortified calls (their
+# checking functions imported; the program does call fortifiable ones), full RELRO (the
+# relocations made read-only, bound at start), a position-independent executable.
+readelf -h "$exe" >"$work/header"
+readelf -d "$exe" >"$work/dynamic"
+readelf -lW "$exe" >"$work/segments"
+readelf --dyn-syms -W "$exe" >"$work/symbols"
+grep -q ' UND __stack_chk_fail' "$work/symbols" || fail "no stack protector (__stack_chk_fail)"
+grep -Eq ' UND __[a-z_]+_chk(@|$)' "$work/symbols" ||
+  fail "no fortified call (_FORTIFY_SOURCE): no __*_chk imported"
+grep -q ' GNU_RELRO ' "$work/segments" || fail "no RELRO segment"
+grep -Eq '\(FLAGS\) .*BIND_NOW|\(FLAGS_1\) .*NOW' "$work/dynamic" || fail "no BIND_NOW (partial RELRO)"
+grep -q 'Type: *DYN' "$work/header" && grep -Eq '\(FLAGS_1\) .*PIE' "$work/dynamic" ||
+  fail "not a position-independent executable"
 file -b "$root/usr/share/icons/hicolor/32x32/apps/scrubwarden.png" | grep -q '^PNG image data, 32 x 32,' ||
   fail "the 32x32 icon is not a 32x32 PNG"
 file -b "$root/usr/share/icons/hicolor/scalable/apps/scrubwarden.svg" | grep -q '^SVG' ||

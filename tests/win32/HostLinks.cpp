@@ -2,18 +2,18 @@
 
 #include <windows.h>
 
+#include "platform/win32/NewerFunction.h"
 #include "win32/WinScratch.h"
 
 namespace sw::test {
 
 bool UnderWine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return win32::SystemFunction<const char*(CDECL*)()>(L"ntdll.dll", "wine_get_version") != nullptr;
 }
 
 std::wstring HostPath(const std::wstring& path) {
   using ToUnix = char* (*)(const wchar_t*);
-  const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  const auto toUnix = win32::SystemFunction<ToUnix>(L"kernel32.dll", "wine_get_unix_file_name");
   char* unix = toUnix != nullptr ? toUnix(path.c_str()) : nullptr;
   if (unix == nullptr) return {};
   const std::wstring host = Wide(unix);
@@ -23,8 +23,8 @@ std::wstring HostPath(const std::wstring& path) {
 
 bool MakeWindowsSymlink(const std::wstring& link, const std::wstring& target, unsigned long flags) {
   using CreateFn = BOOLEAN(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
-  const auto create = reinterpret_cast<CreateFn>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateSymbolicLinkW")));
+  // The tests' own links: not hidden with the newer functions.
+  const auto create = win32::SystemFunction<CreateFn>(L"kernel32.dll", "CreateSymbolicLinkW");
   return create != nullptr && create(link.c_str(), target.c_str(), flags) != 0;
 }
 

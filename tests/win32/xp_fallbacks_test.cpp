@@ -1,23 +1,20 @@
 // What the platform does where a function newer than Windows XP is missing: the same result, by
-// the fallback, with the newer functions hidden as on XP.
+// the fallback, with the newer functions hidden as on XP. Each case also counts the fallbacks
+// taken, so that a hiding that hides nothing fails it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
+#include "platform/win32/NewerFunction.h"
 #include "platform/win32/NtApi.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/xp/TickCount64.h"
+#include "win32/HiddenNewerFunctions.h"
 #include "win32/WinScratch.h"
 
 namespace sw::test {
 namespace {
-
-class HiddenNewerFunctions {
- public:
-  HiddenNewerFunctions() { win32::HideNewerFunctions(true); }
-  ~HiddenNewerFunctions() { win32::HideNewerFunctions(false); }
-};
 
 std::wstring FinalPath(const std::wstring& path) {
   HANDLE handle =
@@ -30,7 +27,9 @@ std::wstring FinalPath(const std::wstring& path) {
 }
 
 bool SystemHasFinalPath() {
-  return GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW") != nullptr;
+  using FinalPathFn = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+  return win32::SystemFunction<FinalPathFn>(L"kernel32.dll", "GetFinalPathNameByHandleW") !=
+         nullptr;
 }
 
 TEST(Win32XpFallbacks, FinalPathWithoutTheSystemsFunctionIsTheSame) {
@@ -68,6 +67,7 @@ TEST(Win32XpFallbacks, FinalPathWithoutTheSystemsFunctionIsTheSame) {
     ASSERT_FALSE(expected.empty());
     HiddenNewerFunctions hidden;
     EXPECT_EQ(FinalPath(p.path), expected);
+    EXPECT_EQ(hidden.FallbacksTaken(), 1u);
   }
 }
 
@@ -82,6 +82,7 @@ TEST(Win32XpFallbacks, ChosenFolderResolvesTheSameWithoutNewerFunctions) {
   HiddenNewerFunctions hidden;
   EXPECT_EQ(fs.ResolveFolder(tree.Path("Profiles")), expected);
   EXPECT_EQ(fs.ResolveFolder(tree.Path("Profiles\\")), expected);
+  EXPECT_EQ(hidden.FallbacksTaken(), 2u);
 }
 
 TEST(Win32XpFallbacks, TicksCarryOnPastTheWrap) {
@@ -105,12 +106,10 @@ TEST(Win32XpFallbacks, TicksCarryOnPastTheWrap) {
 
 // Without the system's GetTickCount64: GetTickCount's count, never going back.
 TEST(Win32XpFallbacks, TickCountWithoutTheSystemsFunctionFollowsGetTickCount) {
-  struct Hidden {
-    Hidden() { win32::xp::HideSystemTickCount64(true); }
-    ~Hidden() { win32::xp::HideSystemTickCount64(false); }
-  } hidden;
+  constexpr int kCounts = 1000;
+  HiddenNewerFunctions hidden;
   std::uint64_t previous = 0;
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < kCounts; ++i) {
     const DWORD before = GetTickCount();
     const std::uint64_t count = win32::xp::TickCount64();
     const DWORD after = GetTickCount();
@@ -120,6 +119,8 @@ TEST(Win32XpFallbacks, TickCountWithoutTheSystemsFunctionFollowsGetTickCount) {
     EXPECT_GE(count, previous);
     previous = count;
   }
+  // (At least: the threads library asks for the count too.)
+  EXPECT_GE(hidden.FallbacksTaken(), std::uint64_t{kCounts});
 }
 
 }  // namespace

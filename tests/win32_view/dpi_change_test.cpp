@@ -17,6 +17,7 @@
 #include "view_win32/FormTables.h"
 #include "view_win32/FormWindow.h"
 #include "view_win32/SystemIds.h"
+#include "win32_view/WineDisplay.h"
 
 namespace sw::win32view {
 namespace {
@@ -65,11 +66,11 @@ TEST(Win32FormResources, ASwapHandsOverTheWholeSet) {
 }
 
 TEST(Win32FormWindow, ADpiChangeGivesTheControlsNewFontsAndFreesTheOldOnes) {
+  if (!WineHasDisplay()) GTEST_SKIP() << "no display to make windows on (DISPLAY is not set)";
   NoEvents events;
   FormWindow window(layout::MainForm(), events);
   window.Create(nullptr);
-  // Without a display (Wine with no X server, as CTest runs it) no window can be made.
-  if (window.Hwnd() == nullptr) GTEST_SKIP() << "no window can be made here";
+  ASSERT_NE(window.Hwnd(), nullptr);
   HWND button = window.Control("cmdKillNS");
   ASSERT_NE(button, nullptr);
   const int before = window.Dpi();

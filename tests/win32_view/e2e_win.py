@@ -43,8 +43,17 @@ class Session:
         self.exe, self.inspector, self.work = exe, inspector, work
         self.prefix = os.path.join(work, "prefix")
         self.drive_c = os.path.join(self.prefix, "drive_c")
+        # Everything Wine writes stays in the work folder: a home of its own, to which Wine links
+        # the prefix's Desktop and Documents, and where its menu builder puts the desktop menu
+        # entries of the prefix's file types and Start-menu entries. (The builder stays on:
+        # disabled, it holds up the start of each new Wine session under a display by a minute.)
+        home = os.path.join(work, "home")
+        os.makedirs(home, exist_ok=True)
         self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
+                        WINEDLLOVERRIDES="mscoree,mshtml=", HOME=home,
+                        XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                        XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                        XDG_DATA_HOME=os.path.join(home, ".local", "share"))
         self.xvfb = None
         self.program = None
 
@@ -319,28 +328,70 @@ class ScrubwardenOnWine(unittest.TestCase):
         return {os.path.relpath(d, self.s.drive_c) for d, _, _ in os.walk(self.s.drive_c)
                 if os.sep + "Temp" not in d[len(self.s.drive_c):]}
 
+    def local_app_data(self):
+        """The user's local application data folder on the host. Wine makes later Windows'
+        "AppData\\Local"; where it reports XP, the user gets XP's own, "Local Settings\\Application
+        Data" of the profile, as XP has it, and the installer must find it."""
+        users = os.path.join(self.s.drive_c, "users")
+        profile = os.path.join(users, next(n for n in sorted(os.listdir(users)) if n != "Public"))
+        if not (os.environ.get("SW_E2E_WINVER") or "").startswith("winxp"):
+            return os.path.join(profile, "AppData", "Local")
+        local = os.path.join(profile, "Local Settings", "Application Data")
+        os.makedirs(local, exist_ok=True)
+        folders = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"
+        self.s.reg_add(folders, "Local AppData", "%USERPROFILE%\\Local Settings\\Application Data",
+                       "REG_EXPAND_SZ")
+        self.addCleanup(self.s.reg_add, folders, "Local AppData", "%USERPROFILE%\\AppData\\Local",
+                        "REG_EXPAND_SZ")
+        return local
+
+    def uninstall_entry(self, name):
+        """A value of the Add or Remove Programs entry, as `reg query` prints it."""
+        out = subprocess.run(
+            ["wine", "reg", "query", "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+             "Scrubwarden", "/v", name], env=self.s.env, stdin=subprocess.DEVNULL,
+            capture_output=True, timeout=TIMEOUT).stdout.decode("utf-8", "replace")
+        line = next((line.split(None, 2) for line in out.splitlines()
+                     if line.strip().startswith(name + " ")), None)
+        return line[2].strip() if line and len(line) == 3 else None
+
+    def uninstaller_copies(self):
+        """The folders in which an uninstaller ran a copy of itself (~nsuN.tmp)."""
+        return sorted(os.path.relpath(os.path.join(d, n), self.s.drive_c)
+                      for d, names, _ in os.walk(self.s.drive_c) for n in names
+                      if n.startswith("~nsu") and n.endswith(".tmp"))
+
     def test_0_installer_installs_for_the_user_and_uninstalls(self):
         users = os.path.join(self.s.drive_c, "users")
 
         def found(name, below=users):
             return [os.path.join(d, name) for d, _, files in os.walk(below) if name in files]
 
+        local = self.local_app_data()
         folders_before = self.folders()
+        copies_before = self.uninstaller_copies()
         self.assertEqual(self.installer_keys(), [])
         self.s.quiet("wine", self.installer, "/S")
-        programs = [p for p in found("scrubwarden.exe") if os.sep + "Programs" + os.sep in p]
-        self.assertEqual(len(programs), 1, "installed in the user's own program folder")
-        folder = os.path.dirname(programs[0])
-        self.assertTrue(os.path.isfile(os.path.join(folder, "Uninstall.exe")))
+        folder = os.path.join(local, "Programs", "Scrubwarden")
+        self.assertEqual(found("scrubwarden.exe"), [os.path.join(folder, "scrubwarden.exe")],
+                         "installed in Programs of the user's own local application data folder")
         # For the user who ran it, though Wine's user counts as an administrator: the Start-menu
         # entry in that user's own menu, the keys in HKEY_CURRENT_USER.
         links = found("Scrubwarden.lnk", self.s.drive_c)
         self.assertEqual(len(links), 1, "one Start-menu entry")
         self.assertTrue(links[0].startswith(users + os.sep), links[0])
         self.assertEqual([k.split("\\")[0] for k in self.installer_keys()], ["HKCU", "HKCU"])
-        # The installed program runs with nothing beside it.
-        self.assertEqual(sorted(os.listdir(folder)), ["Uninstall.exe", "scrubwarden.exe"])
-        self.s.exe = programs[0]
+        # The program with nothing beside it but its licence, a readme and the uninstaller.
+        self.assertEqual(sorted(os.listdir(folder)),
+                         ["LICENSE.txt", "README.txt", "Uninstall.exe", "scrubwarden.exe"])
+        with open(os.path.join(folder, "LICENSE.txt"), "rb") as f:
+            self.assertIn(b"GNU GENERAL PUBLIC LICENSE\r\n", f.read())
+        # Add or Remove Programs knows where it is and how large (in KB).
+        self.assertEqual(self.uninstall_entry("InstallLocation"),
+                         "C:\\" + os.path.relpath(folder, self.s.drive_c).replace(os.sep, "\\"))
+        size = sum(os.path.getsize(os.path.join(folder, n)) for n in os.listdir(folder)) // 1024
+        self.assertEqual(int(self.uninstall_entry("EstimatedSize"), 16), size)
+        self.s.exe = os.path.join(folder, "scrubwarden.exe")
         try:
             self.s.start_program()
             self.s.keys("ctrl+x")
@@ -360,6 +411,11 @@ class ScrubwardenOnWine(unittest.TestCase):
             time.sleep(0.5)
         self.assertFalse(os.path.exists(folder))
         self.assertEqual(left(), ([], [], []))
+        # Nor, from the next start of the system on, the uninstaller's copy or its folder.
+        self.s.stop_server()
+        self.s.quiet("wineserver", "-p")
+        self.s.quiet("wine", "cmd", "/c", "exit")
+        self.assertEqual(self.uninstaller_copies(), copies_before)
 
     def test_0_installer_first_shows_the_licence(self):
         installer = subprocess.Popen(["wine", self.installer], env=self.s.env,

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/linux/Errors.h"
+#include "platform/linux/OsCalls.h"
 #include "platform/linux/WriteBack.h"
 
 namespace sw::linuxfs {
@@ -34,7 +35,7 @@ void CopyThroughBuffer(int in, int out, off_t done, const std::string& source,
     if (got == 0) return;
     const off_t piece = got;
     for (const char* p = buffer.get(); got > 0;) {
-      const ssize_t put = write(out, p, static_cast<size_t>(got));
+      const ssize_t put = os::write(out, p, static_cast<size_t>(got));
       if (put < 0) {
         if (errno == EINTR) continue;
         ThrowLastError(target);
@@ -53,7 +54,7 @@ void CopyThroughBuffer(int in, int out, off_t done, const std::string& source,
 void CopyContents(int in, int out, const std::string& source, const std::string& target) {
   off_t done = 0;
   for (;;) {
-    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, kPiece, 0);
+    const ssize_t n = os::copy_file_range(in, nullptr, out, nullptr, kPiece, 0);
     if (n > 0) {
       StartWriteBack(out, done, n);
       done += n;

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/linux/Errors.h"
+#include "platform/linux/OsCalls.h"
 #include "platform/linux/WriteBack.h"
 
 namespace sw::linuxfs {
@@ -21,8 +22,9 @@ size_t FileStream::Read(char* data, size_t size) {
 void FileStream::Write(const char* data, size_t size) {
   const off_t start = written_;
   const size_t total = size;
+  if (tally_) tally_->Add(data, size);
   while (size > 0) {
-    const ssize_t n = write(fd_.Get(), data, size);
+    const ssize_t n = os::write(fd_.Get(), data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowLastError(path_);

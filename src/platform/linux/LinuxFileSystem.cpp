@@ -18,8 +18,10 @@
 #include "platform/linux/FileStream.h"
 #include "platform/linux/HeldFiles.h"
 #include "platform/linux/Listing.h"
+#include "platform/linux/OsCalls.h"
 #include "platform/linux/Ownership.h"
 #include "platform/linux/PathWalk.h"
+#include "platform/linux/ReadBack.h"
 #include "platform/linux/SafeOpen.h"
 #include "platform/linux/WriteBack.h"
 
@@ -36,7 +38,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 bool StillNamed(int fd, int dirFd, const std::string& name) {
   struct stat file, named;
   return fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_nlink == 1 &&
-         fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(file, named);
+         linuxfs::os::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         SameFile(file, named);
 }
 
 // Puts a change of the directory's entries on disk. A directory that cannot be opened for this
@@ -82,6 +85,18 @@ void DeleteMatches(int dirFd, const Listing& entries, DeleteRun& run, std::atomi
     run.deleted = true;
   }
 }
+
+// A descriptor of its own on what `fd` holds open.
+linuxfs::UniqueFd Duplicate(const linuxfs::UniqueFd& fd, const std::string& path) {
+  linuxfs::UniqueFd copy(fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+  if (!copy.Valid()) linuxfs::ThrowLastError(path);
+  return copy;
+}
+
+// RenameFile, with the work file written here (its directory, name, descriptor and tally) when
+// there is one, and the status of the file read under the new name when there is one.
+void MoveFile(const linuxfs::HeldFiles::Written* written, const std::optional<struct stat>& readAs,
+              const std::string& oldPath, const std::string& newPath);
 
 }  // namespace
 
@@ -171,11 +186,31 @@ void LinuxFileSystem::CopyFileTo(const std::string& source, const std::string& t
   // file read, through the descriptors that read and wrote them: a backup belongs to whom the file
   // belongs.
   linuxfs::UniqueFd out = linuxfs::OpenForWriting(to, target, &sourceStat);
-  linuxfs::CopyContents(in.Get(), out.Get(), source, target);
-  if (const int error = linuxfs::KeepOwnerAndMode(out.Get(), sourceStat); error != 0) {
-    linuxfs::ThrowError(error, target);
+  struct stat outStat;
+  if (fstat(out.Get(), &outStat) != 0) linuxfs::ThrowLastError(target);
+  try {
+    linuxfs::CopyContents(in.Get(), out.Get(), source, target);
+    if (const int error = linuxfs::KeepOwnerAndMode(out.Get(), sourceStat); error != 0) {
+      linuxfs::ThrowError(error, target);
+    }
+    if (fsync(out.Get()) != 0) linuxfs::ThrowLastError(target);
+    // A backup is one only when it holds every byte of the file read, as its file system stored
+    // them; what a driver that misreports may have made of it is read back whole.
+    std::optional<std::uint64_t> digest;
+    if (linuxfs::MayMisreport(out.Get())) {
+      digest = linuxfs::StoredHash(in.Get());
+      if (!digest) linuxfs::ThrowLastError(source);
+    }
+    if (!linuxfs::HoldsWritten(out.Get(), static_cast<std::uint64_t>(sourceStat.st_size), digest)) {
+      throw sw::FileError(err::kPathFileAccessError, target);
+    }
+  } catch (...) {
+    // Not a copy of anything, so not left to be taken for one. Closed first: a FUSE driver may
+    // not cope with a file removed while it is open.
+    out.Reset();
+    linuxfs::RemoveIfStill(to.dir.Get(), to.name, outStat);
+    throw;
   }
-  if (fsync(out.Get()) != 0) linuxfs::ThrowLastError(target);
   if (out.Close() != 0) linuxfs::ThrowLastError(target);
 }
 
@@ -183,11 +218,25 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   // A work file written here is taken by the descriptors that created it, not looked up again.
   std::optional<linuxfs::HeldFiles::Written> written = held_->TakeWritten(oldPath);
   const std::optional<struct stat> readAs = held_->TakeRead(newPath);
+  try {
+    MoveFile(written ? &*written : nullptr, readAs, oldPath, newPath);
+  } catch (...) {
+    // Not renamed: the step that fails may still take its work file back (RemoveWrittenFile).
+    if (written) held_->KeepWritten(oldPath, std::move(*written));
+    throw;
+  }
+}
+
+namespace {
+
+void MoveFile(const linuxfs::HeldFiles::Written* written, const std::optional<struct stat>& readAs,
+              const std::string& oldPath, const std::string& newPath) {
   linuxfs::ResolvedEntry from;
   if (written) {
-    from.dir = std::move(written->dir);
-    from.name = std::move(written->name);
-    from.exists = fstatat(from.dir.Get(), from.name.c_str(), &from.st, AT_SYMLINK_NOFOLLOW) == 0;
+    from.dir = Duplicate(written->dir, oldPath);
+    from.name = written->name;
+    from.exists =
+        linuxfs::os::fstatat(from.dir.Get(), from.name.c_str(), &from.st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!from.exists && errno != ENOENT) linuxfs::ThrowLastError(oldPath);
   } else {
     from = linuxfs::ResolveEntry(oldPath);
@@ -197,6 +246,13 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   struct stat fromDir, toDir;
   const bool sameDir = fstat(from.dir.Get(), &fromDir) == 0 && fstat(to.dir.Get(), &toDir) == 0 &&
                        SameFile(fromDir, toDir);
+  // The file replaced keeps the spelling its directory lists: a file system that ignores case
+  // would give the entry the spelling of the name renamed onto (PREFS.JS would become prefs.js).
+  if (to.exists) {
+    if (std::optional<std::string> listed = linuxfs::FindNoCase(to.dir.Get(), to.name)) {
+      to.name = std::move(*listed);
+    }
+  }
   // "a" renamed to "A": the new name matched the old entry without regard to case; the entry
   // takes the new spelling.
   if (sameDir && to.exists && to.name == from.name) to.name.assign(sw::SplitLast(newPath).last);
@@ -206,13 +262,16 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   // of a file not read here looks at the file there now. A link does not replace one.
   struct stat replaced;
   const bool replacesFile =
-      to.exists && fstatat(to.dir.Get(), to.name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
+      to.exists &&
+      linuxfs::os::fstatat(to.dir.Get(), to.name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISREG(replaced.st_mode);
   if (S_ISLNK(from.st.st_mode) && replacesFile) linuxfs::ThrowError(ELOOP, oldPath);
   if (readAs) replaced = *readAs;
   linuxfs::UniqueFd moving;
+  std::shared_ptr<WrittenTally> tally;
   if (written) {
-    moving = std::move(written->fd);
+    moving = Duplicate(written->fd, oldPath);
+    tally = written->tally;
   } else if (S_ISREG(from.st.st_mode)) {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     moving.Reset(openat(from.dir.Get(), from.name.c_str(), O_RDONLY | kFlags));
@@ -229,6 +288,11 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
     // The new content is on disk before it takes the name: a crash never leaves the name on a
     // file whose blocks were not written yet.
     if (fsync(moving.Get()) != 0) linuxfs::ThrowLastError(oldPath);
+    // It replaces a file only holding exactly what was written into it: a driver may have taken a
+    // write or a truncate as done and not done it.
+    if (tally && !linuxfs::HoldsWritten(moving.Get(), tally->Size(), tally->Expected())) {
+      throw sw::FileError(err::kPathFileAccessError, oldPath);
+    }
     if (replacesFile || readAs) {
       if (const int error = linuxfs::KeepOwnerAndMode(moving.Get(), replaced); error != 0) {
         linuxfs::ThrowError(error, oldPath);
@@ -244,7 +308,8 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   linuxfs::UniqueFd old;
   if (replacesFile && replaced.st_size >= kFreeInBackgroundFrom)
     old.Reset(openat(to.dir.Get(), to.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-  if (renameat(from.dir.Get(), from.name.c_str(), to.dir.Get(), to.name.c_str()) != 0) {
+  if (linuxfs::os::renameat(from.dir.Get(), from.name.c_str(), to.dir.Get(), to.name.c_str()) !=
+      0) {
     const int error = errno;
     linuxfs::ThrowError(error, error == ENOENT ? oldPath : newPath);
   }
@@ -257,6 +322,8 @@ void LinuxFileSystem::RenameFile(const std::string& oldPath, const std::string& 
   SyncDirectory(to.dir.Get(), newPath);
   if (!sameDir) SyncDirectory(from.dir.Get(), oldPath);
 }
+
+}  // namespace
 
 std::unique_ptr<IByteStream> LinuxFileSystem::OpenByteStream(const std::string& path,
                                                              OpenMode mode) {
@@ -272,9 +339,19 @@ std::unique_ptr<IByteStream> LinuxFileSystem::OpenByteStream(const std::string& 
     // by then.
     linuxfs::UniqueFd kept(fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
     if (!kept.Valid()) linuxfs::ThrowLastError(path);
-    held_->KeepWritten(path, {std::move(entry.dir), std::move(entry.name), std::move(kept)});
+    auto tally = std::make_shared<WrittenTally>(linuxfs::MayMisreport(fd.Get()));
+    held_->KeepWritten(path, {std::move(entry.dir), std::move(entry.name), std::move(kept), tally});
+    return std::make_unique<linuxfs::FileStream>(std::move(fd), path, std::move(tally));
   }
   return std::make_unique<linuxfs::FileStream>(std::move(fd), path);
+}
+
+void LinuxFileSystem::RemoveWrittenFile(const std::string& path) {
+  std::optional<linuxfs::HeldFiles::Written> written = held_->TakeWritten(path);
+  struct stat st;
+  if (!written || fstat(written->fd.Get(), &st) != 0) return;
+  written->fd.Reset();
+  linuxfs::RemoveIfStill(written->dir.Get(), written->name, st);
 }
 
 }  // namespace sw

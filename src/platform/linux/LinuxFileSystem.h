@@ -27,6 +27,7 @@ class LinuxFileSystem : public NumberedTextFiles {
   bool DeleteFiles(const std::string& pattern) override;
   void CopyFileTo(const std::string& source, const std::string& target) override;
   void RenameFile(const std::string& oldPath, const std::string& newPath) override;
+  void RemoveWrittenFile(const std::string& path) override;
 
  protected:
   std::unique_ptr<IByteStream> OpenByteStream(const std::string& path, OpenMode mode) override;

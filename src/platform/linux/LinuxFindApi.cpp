@@ -66,6 +66,10 @@ struct LinuxFindApi::Search {
   }
 };
 
+unsigned LinuxFindApi::ReadAheadThreads() {
+  return std::max(kReadAheadThreads, 2 * linuxfs::ReadAheadSystem::Processors());
+}
+
 LinuxFindApi::LinuxFindApi(unsigned readAheadThreads)
     : readAheadThreads_(readAheadThreads),
       kept_(std::make_unique<sw::KeptListings>()),

@@ -29,9 +29,11 @@ struct ReadAheadSystem;
 class LinuxFindApi : public IFindApi {
  public:
   // A cold disk answers many reads at once far faster than one at a time; past 16, on two cores,
-  // the switches between threads cost more than the reads they overlap.
+  // the switches between threads cost more than the reads they overlap. On many processors it is
+  // the disk that sets the pace: two readers a processor keep it answering.
   static constexpr unsigned kReadAheadThreads = 16;
-  explicit LinuxFindApi(unsigned readAheadThreads = kReadAheadThreads);
+  static unsigned ReadAheadThreads();  // kReadAheadThreads, or two a processor where that is more
+  explicit LinuxFindApi(unsigned readAheadThreads = ReadAheadThreads());
   ~LinuxFindApi() override;
 
   FindHandle FirstEntry(const std::string& fileName, FindData& findData) override;

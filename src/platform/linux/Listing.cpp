@@ -41,6 +41,12 @@ int ListKnown(int dirFd, std::string_view pattern, Listing& out) {
   bool gone = false;
   for (size_t i = 0; i < out.Size(); ++i) {
     if (out.Type(i) != DT_UNKNOWN) continue;
+    // A file system that gives no types (exfat-fuse, fusefat) would otherwise be asked twice a
+    // directory more, each a round trip to its daemon.
+    if (out.Name(i) == "." || out.Name(i) == "..") {
+      out.SetType(i, DT_DIR);
+      continue;
+    }
     struct stat st;
     if (fstatat(dirFd, out.CName(i), &st, AT_SYMLINK_NOFOLLOW) == 0) {
       out.SetType(i, IFTODT(st.st_mode));

@@ -4,12 +4,22 @@
 
 #include <cerrno>
 
+#include "platform/linux/OsCalls.h"
+
 namespace sw::linuxfs {
 
 namespace {
 
 constexpr mode_t kPermissionBits = 0777;
 constexpr mode_t kPrivate = 0600;
+
+// A change of owner or mode that this user may not make, or that the file system cannot keep at
+// all (FAT through FUSE answers ENOSYS, others EOPNOTSUPP or EINVAL): the file stays as the file
+// system has it.
+bool Refused(int error) {
+  return error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP ||
+         error == EINVAL;
+}
 
 }  // namespace
 
@@ -19,17 +29,17 @@ int KeepOwnerAndMode(int fd, const struct stat& like) {
   if (now.st_uid != like.st_uid || now.st_gid != like.st_gid) {
     // Owner and group together first; a user who may not give the file away may still be able to
     // set its group (one of their own).
-    if (fchown(fd, like.st_uid, like.st_gid) != 0) {
-      if (errno != EPERM) return errno;
-      if (now.st_gid != like.st_gid && fchown(fd, static_cast<uid_t>(-1), like.st_gid) != 0 &&
-          errno != EPERM) {
+    if (os::fchown(fd, like.st_uid, like.st_gid) != 0) {
+      if (!Refused(errno)) return errno;
+      if (now.st_gid != like.st_gid && os::fchown(fd, static_cast<uid_t>(-1), like.st_gid) != 0 &&
+          !Refused(errno)) {
         return errno;
       }
     }
     if (fstat(fd, &now) != 0) return errno;
   }
   const mode_t mode = like.st_mode & kPermissionBits;
-  if ((now.st_mode & 07777) != mode && fchmod(fd, mode) != 0 && errno != EPERM) return errno;
+  if ((now.st_mode & 07777) != mode && os::fchmod(fd, mode) != 0 && !Refused(errno)) return errno;
   return 0;
 }
 
@@ -37,11 +47,11 @@ int MakePrivate(int fd) {
   struct stat now;
   if (fstat(fd, &now) != 0) return errno;
   // The mode first: from then on nobody else can open it, whoever owns it for the moment.
-  if ((now.st_mode & 07777) != kPrivate && fchmod(fd, kPrivate) != 0 && errno != EPERM) {
+  if ((now.st_mode & 07777) != kPrivate && os::fchmod(fd, kPrivate) != 0 && !Refused(errno)) {
     return errno;
   }
   if ((now.st_uid != geteuid() || now.st_gid != getegid()) &&
-      fchown(fd, geteuid(), getegid()) != 0 && errno != EPERM) {
+      os::fchown(fd, geteuid(), getegid()) != 0 && !Refused(errno)) {
     return errno;
   }
   return 0;

@@ -12,6 +12,7 @@
 #include "platform/common/NameRules.h"
 #include "platform/linux/DirEntries.h"
 #include "platform/linux/Errors.h"
+#include "platform/linux/OsCalls.h"
 
 namespace sw::linuxfs {
 
@@ -181,7 +182,7 @@ ResolvedEntry ResolveEntry(const std::string& path) {
   ResolvedEntry entry;
   entry.dir = std::move(dir.fd);
   entry.name.assign(parts.last);
-  if (fstatat(entry.dir.Get(), entry.name.c_str(), &entry.st, AT_SYMLINK_NOFOLLOW) == 0) {
+  if (os::fstatat(entry.dir.Get(), entry.name.c_str(), &entry.st, AT_SYMLINK_NOFOLLOW) == 0) {
     entry.exists = true;
     return entry;
   }

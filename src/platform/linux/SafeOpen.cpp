@@ -7,6 +7,7 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/linux/Errors.h"
+#include "platform/linux/OsCalls.h"
 #include "platform/linux/Ownership.h"
 
 namespace sw::linuxfs {
@@ -38,22 +39,76 @@ UniqueFd ConfirmRegular(int fd, const std::string& path, struct stat& st) {
 UniqueFd OpenForReading(const ResolvedEntry& entry, const std::string& path, struct stat& st) {
   if (!entry.exists) throw FileError(err::kFileNotFound, path);
   if (!S_ISREG(entry.st.st_mode)) throw FileError(err::kPathFileAccessError, path);
-  const int fd = openat(entry.dir.Get(), entry.name.c_str(), O_RDONLY | kSafeFlags);
+  const int fd = os::openat(entry.dir.Get(), entry.name.c_str(), O_RDONLY | kSafeFlags);
   UniqueFd file = ConfirmRegular(fd, path, st);
   posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   return file;
 }
 
-UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path,
-                        const struct stat* notSameAs) {
-  // Private from the start: the owner, group and mode it is meant to have are given once it is
-  // written, through this descriptor.
-  constexpr mode_t kPrivate = 0600;
-  if (entry.exists && !S_ISREG(entry.st.st_mode)) throw FileError(err::kPathFileAccessError, path);
+bool RemoveIfStill(int dirFd, const std::string& name, const struct stat& file) {
+  struct stat named;
+  if (os::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (named.st_dev != file.st_dev || named.st_ino != file.st_ino) return false;
+  return unlinkat(dirFd, name.c_str(), 0) == 0;
+}
+
+namespace {
+
+// The file an open created, removed again when the open fails after all: a failed step leaves no
+// empty work file of its own making.
+class CreatedFile {
+ public:
+  explicit CreatedFile(int dirFd) : dirFd_(dirFd) {}
+  ~CreatedFile() {
+    if (!name_.empty()) RemoveIfStill(dirFd_, name_, st_);
+  }
+  void Created(const std::string& name, const struct stat& st) {
+    name_ = name;
+    st_ = st;
+  }
+  void Keep() { name_.clear(); }
+
+ private:
+  int dirFd_;
+  std::string name_;
+  struct stat st_ {};
+};
+
+// Private from the start: the owner, group and mode it is meant to have are given once it is
+// written, through this descriptor.
+constexpr mode_t kPrivate = 0600;
+
+// A new file in the place of `name`, which goes: spelt as the directory lists it, so that a
+// file system that ignores case keeps the spelling it had.
+UniqueFd Fresh(int dirFd, const std::string& name, const std::string& path, CreatedFile& created) {
+  const std::string listed = FindNoCase(dirFd, name).value_or(name);
+  if (unlinkat(dirFd, listed.c_str(), 0) != 0 && errno != ENOENT) ThrowLastError(path);
   const int fd =
-      openat(entry.dir.Get(), entry.name.c_str(), O_WRONLY | O_CREAT | kSafeFlags, kPrivate);
+      os::openat(dirFd, listed.c_str(), O_WRONLY | O_CREAT | O_EXCL | kSafeFlags, kPrivate);
   struct stat st;
   UniqueFd file = ConfirmRegular(fd, path, st);
+  created.Created(listed, st);
+  return file;
+}
+
+}  // namespace
+
+UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path,
+                        const struct stat* notSameAs) {
+  if (entry.exists && !S_ISREG(entry.st.st_mode)) throw FileError(err::kPathFileAccessError, path);
+  const int dirFd = entry.dir.Get();
+  const char* name = entry.name.c_str();
+  CreatedFile created(dirFd);
+  int fd = -1;
+  if (!entry.exists) {
+    fd = os::openat(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | kSafeFlags, kPrivate);
+    if (fd < 0 && errno != EEXIST) ThrowLastError(path);
+  }
+  const bool madeHere = fd >= 0;
+  if (!madeHere) fd = os::openat(dirFd, name, O_WRONLY | O_CREAT | kSafeFlags, kPrivate);
+  struct stat st;
+  UniqueFd file = ConfirmRegular(fd, path, st);
+  if (madeHere) created.Created(entry.name, st);
   if (notSameAs != nullptr && st.st_dev == notSameAs->st_dev && st.st_ino == notSameAs->st_ino) {
     throw FileError(err::kPathFileAccessError, path);
   }
@@ -63,17 +118,16 @@ UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path,
     if (const int error = MakePrivate(file.Get()); error != 0) ThrowError(error, path);
     if (fstat(file.Get(), &st) != 0) ThrowLastError(path);
   }
-  if (st.st_nlink > 1) {
-    // The file has other names (hard links, perhaps to the file being read or to one outside the
-    // tree): written in place, it would change under all of them. This name gets a new file.
+  // A file with other names (hard links, perhaps to the file being read or to one outside the
+  // tree) would change under all of them if written in place. One with content is not emptied in
+  // place either: some drivers take a truncate as done and keep the old bytes (fusefat, even when
+  // asked for the size again), where a new file is written right on every file system. In both
+  // cases this name gets a new file.
+  if (st.st_nlink > 1 || st.st_size != 0) {
     file.Reset();
-    if (unlinkat(entry.dir.Get(), entry.name.c_str(), 0) != 0) ThrowLastError(path);
-    const int fresh = openat(entry.dir.Get(), entry.name.c_str(),
-                             O_WRONLY | O_CREAT | O_EXCL | kSafeFlags, kPrivate);
-    return ConfirmRegular(fresh, path, st);
+    file = Fresh(dirFd, entry.name, path, created);
   }
-  // Emptied only now that it is known to be a regular file of its own.
-  if (ftruncate(file.Get(), 0) != 0) ThrowLastError(path);
+  created.Keep();
   return file;
 }
 

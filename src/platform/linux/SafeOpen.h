@@ -15,12 +15,18 @@ namespace sw::linuxfs {
 UniqueFd OpenForReading(const ResolvedEntry& entry, const std::string& path, struct stat& st);
 
 // Opens a resolved entry for writing and empties it. The file is private (mode 0600, the running
-// user's) while it is written: a new one is created so, an existing one is made so first. An
-// existing file with other names (hard links) is not written through: the entry's name gets a new
-// file, and the other names keep their content. An existing entry that is not a regular file
+// user's, where the file system keeps owners and modes) while it is written: a new one is created
+// so, an existing one is made so first. An existing file with content or with other names (hard
+// links) is not written through: the entry's name gets a new file, spelt as the directory lists
+// it, and the other names keep their content. A file this call created is removed again when it
+// fails. An existing entry that is not a regular file
 // raises 75, as does the file `notSameAs` when given (a copy onto its own source). Errors name
 // `path`.
 UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path,
                         const struct stat* notSameAs = nullptr);
+
+// Removes `name` of the directory dirFd while it still stands for the file `file` (its device and
+// inode); true when it went.
+bool RemoveIfStill(int dirFd, const std::string& name, const struct stat& file);
 
 }  // namespace sw::linuxfs

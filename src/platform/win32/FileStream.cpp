@@ -24,6 +24,7 @@ size_t FileStream::Read(char* data, size_t size) {
 }
 
 void FileStream::Write(const char* data, size_t size) {
+  if (tally_) tally_->Add(data, size);
   while (size > 0) {
     const DWORD piece = static_cast<DWORD>(std::min(size, kMaxPiece));
     DWORD n = 0;

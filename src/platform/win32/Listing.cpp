@@ -50,12 +50,12 @@ DirEntry EntryFrom(const FILE_ID_BOTH_DIR_INFORMATION& info, std::wstring name,
   return entry;
 }
 
-// Wine lists a symbolic link of the host system as what it points to, while its
-// GetFileAttributesW marks it as a reparse point; there, every folder listed is asked again. Wine
+// Wine lists a symbolic link of the host system as what it points to, while its attributes asked
+// by name mark it as a reparse point; there, every folder listed is asked again. Wine
 // lists a mount point of the host as a reparse point too: one whose handle is the entry itself is
 // a folder; so is "." or "..", which no link can be (the listed folder a mount point, or its
 // parent).
-void AskWineAgain(HANDLE folder, const std::wstring& dir, std::vector<DirEntry>& entries) {
+void AskWineAgain(HANDLE folder, std::vector<DirEntry>& entries) {
   if (!UnderWine()) return;
   for (DirEntry& entry : entries) {
     if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) continue;
@@ -67,17 +67,16 @@ void AskWineAgain(HANDLE folder, const std::wstring& dir, std::vector<DirEntry>&
       if (opened.handle.Valid() && IsWineMountPoint(opened.handle.Get())) {
         entry.attributes &= ~FILE_ATTRIBUTE_REPARSE_POINT;
       }
-    } else if (PathIsLinkUnderWine(dir + entry.wide)) {
+    } else if (NameIsLinkUnderWine(folder, entry.wide)) {
       entry.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     }
   }
 }
 
-// Reads the open directory `folder` (listed as `dir`) through its handle. With `only`, keeps the
-// one entry that name stands for; otherwise every entry that matches `pattern`.
-long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForMessages,
-              std::string_view pattern, std::vector<DirEntry>& out,
-              std::optional<std::wstring_view> only = std::nullopt) {
+// Reads the open directory `folder` (listed as `dirForMessages`) through its handle. With `only`,
+// keeps the one entry that name stands for; otherwise every entry that matches `pattern`.
+long ListInto(HANDLE folder, const std::string& dirForMessages, std::string_view pattern,
+              std::vector<DirEntry>& out, std::optional<std::wstring_view> only = std::nullopt) {
   constexpr size_t kBufferBytes = size_t{64} << 10;
   const auto buffer = std::make_unique_for_overwrite<LONGLONG[]>(kBufferBytes / sizeof(LONGLONG));
   std::optional<DirEntry> sameButCase;
@@ -93,7 +92,7 @@ long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForM
       if (only) {
         if (name == *only) {
           out.push_back(EntryFrom(info, std::move(name), dirForMessages));
-          AskWineAgain(folder, dir, out);
+          AskWineAgain(folder, out);
           return 0;
         }
         if (!sameButCase && SameNameNoCase(name, *only)) {
@@ -108,15 +107,15 @@ long ListInto(HANDLE folder, const std::wstring& dir, const std::string& dirForM
     }
   }
   if (sameButCase) out.push_back(std::move(*sameButCase));
-  AskWineAgain(folder, dir, out);
+  AskWineAgain(folder, out);
   return 0;
 }
 
 }  // namespace
 
-long ListFolder(HANDLE folder, const std::wstring& dir, const std::string& dirForMessages,
-                std::string_view pattern, bool sorted, std::vector<DirEntry>& out) {
-  const long error = ListInto(folder, dir, dirForMessages, pattern, out);
+long ListFolder(HANDLE folder, const std::string& dirForMessages, std::string_view pattern,
+                bool sorted, std::vector<DirEntry>& out) {
+  const long error = ListInto(folder, dirForMessages, pattern, out);
   if (error != 0) {
     out.clear();
     return error;
@@ -164,12 +163,12 @@ PathMatches MatchPath(const std::string& path, bool sorted, DirAnchors* anchors,
   matches.folderWineName = std::move(folder.wineName);
 
   if (HasWildcards(parts.last)) {
-    matches.error = ListFolder(matches.folder.Get(), matches.dir, std::string(parts.dir),
-                               parts.last, sorted, matches.entries);
+    matches.error = ListFolder(matches.folder.Get(), std::string(parts.dir), parts.last, sorted,
+                               matches.entries);
     return matches;
   }
   if (HasDosWildcards(*last)) return matches;
-  matches.error = ListInto(matches.folder.Get(), matches.dir, std::string(parts.dir), parts.last,
+  matches.error = ListInto(matches.folder.Get(), std::string(parts.dir), parts.last,
                            matches.entries, std::wstring_view(*last));
   if (matches.error != 0) matches.entries.clear();
   return matches;
@@ -217,7 +216,7 @@ bool LookAtBelow(const std::wstring& dir, const DirEntry& entry, DirAnchors* anc
   // Wine's handle on a host system's link is the target; a mount point of the host is a folder.
   if (IsWineMountPoint(opened.handle.Get())) {
     data.dwFileAttributes &= ~FILE_ATTRIBUTE_REPARSE_POINT;
-  } else if (PathIsLinkUnderWine(dir + entry.wide)) {
+  } else if (NameIsLinkUnderWine(folder.handle.Get(), entry.wide)) {
     data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   }
   data.ftCreationTime = basic.creation;

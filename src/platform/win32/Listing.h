@@ -54,12 +54,12 @@ inline constexpr ULONG kShareReadWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
 PathMatches MatchPath(const std::string& path, bool sorted = true, DirAnchors* anchors = nullptr,
                       ULONG share = kShareReadWrite);
 
-// Lists the open folder `folder` (whose path is `dir`, in the \\?\ form, ending with '\'; as the
-// walk gave it, `dirForMessages`) into `out`: the entries that match `pattern` (which holds a
-// wildcard), sorted when `sorted` says so. 0, or the run-time error number of a failed read (`out`
-// then empty); raises 52 for a stored name that does not convert, as MatchPath does.
-long ListFolder(HANDLE folder, const std::wstring& dir, const std::string& dirForMessages,
-                std::string_view pattern, bool sorted, std::vector<DirEntry>& out);
+// Lists the open folder `folder` (whose path, as the walk gave it, is `dirForMessages`) into `out`:
+// the entries that match `pattern` (which holds a wildcard), sorted when `sorted` says so. 0, or
+// the run-time error number of a failed read (`out` then empty); raises 52 for a stored name that
+// does not convert, as MatchPath does.
+long ListFolder(HANDLE folder, const std::string& dirForMessages, std::string_view pattern,
+                bool sorted, std::vector<DirEntry>& out);
 
 // Looks at one entry by its full wide path, never through a reparse point at its end: all its
 // attributes, times, size and short name (empty when it has none of its own). False when it is

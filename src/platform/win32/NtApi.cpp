@@ -7,6 +7,8 @@
 
 #include "platform/win32/NtApi.h"
 
+#include "platform/win32/NewerFunction.h"
+
 #include <cstddef>
 #include <memory>
 
@@ -22,8 +24,6 @@ namespace sw::win32 {
 
 namespace {
 
-bool gHidden = false;
-
 FILETIME ToFiletime(const LARGE_INTEGER& t) {
   return FILETIME{t.LowPart, static_cast<DWORD>(t.HighPart)};
 }
@@ -32,14 +32,6 @@ bool Succeeded(NTSTATUS status) {
   if (NT_SUCCESS(status)) return true;
   SetLastError(RtlNtStatusToDosError(status));
   return false;
-}
-
-template <typename Fn>
-Fn Kernel32Function(const char* name) {
-  HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
-  return kernel32 != nullptr
-             ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(kernel32, name)))
-             : nullptr;
 }
 
 }  // namespace
@@ -133,6 +125,18 @@ DWORD ReadFolder(HANDLE folder, void* buffer, ULONG bytes, bool restart) {
   return NT_SUCCESS(status) ? 0 : RtlNtStatusToDosError(status);
 }
 
+DWORD ReadFolderEntry(HANDLE folder, std::wstring_view only, void* buffer, ULONG bytes) {
+  UNICODE_STRING mask;
+  mask.Buffer = const_cast<PWSTR>(only.data());
+  mask.Length = mask.MaximumLength = static_cast<USHORT>(only.size() * sizeof(wchar_t));
+  IO_STATUS_BLOCK io{};
+  const NTSTATUS status =
+      NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, buffer, bytes,
+                           FileIdBothDirectoryInformation, TRUE, &mask, TRUE);
+  if (status == STATUS_NO_MORE_FILES || status == STATUS_NO_SUCH_FILE) return ERROR_FILE_NOT_FOUND;
+  return NT_SUCCESS(status) ? 0 : RtlNtStatusToDosError(status);
+}
+
 bool SameNameNoCase(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -143,8 +147,9 @@ bool SameNameNoCase(std::wstring_view a, std::wstring_view b) {
 
 std::wstring FinalPathOf(HANDLE handle) {
   using FinalPathFn = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
-  static const auto finalPath = Kernel32Function<FinalPathFn>("GetFinalPathNameByHandleW");
-  if (finalPath != nullptr && !gHidden) {
+  static const NewerFunction<FinalPathFn> systemFinalPath(L"kernel32.dll",
+                                                          "GetFinalPathNameByHandleW");
+  if (const FinalPathFn finalPath = systemFinalPath.Get()) {
     constexpr DWORD kNormalizedDos = 0;  // FILE_NAME_NORMALIZED | VOLUME_NAME_DOS
     std::wstring path(32768, L'\0');
     const DWORD length =
@@ -156,8 +161,5 @@ std::wstring FinalPathOf(HANDLE handle) {
   const std::wstring object = ObjectNameOf(handle);
   return object.empty() ? std::wstring() : DosPathOfObject(object);
 }
-
-void HideNewerFunctions(bool hidden) { gHidden = hidden; }
-bool NewerFunctionsHidden() { return gHidden; }
 
 }  // namespace sw::win32

@@ -34,6 +34,11 @@ bool QueryStandard(HANDLE handle, StandardInfo& out);
 // left, or another Windows error.
 DWORD ReadFolder(HANDLE folder, void* buffer, ULONG bytes, bool restart);
 
+// Reads the one entry of a folder opened for this call alone that the name `only` (no wildcard)
+// stands for, as ReadFolder reads entries: 0, or a Windows error (ERROR_FILE_NOT_FOUND when
+// there is none). The mask a folder handle is read with is fixed by its first read.
+DWORD ReadFolderEntry(HANDLE folder, std::wstring_view only, void* buffer, ULONG bytes);
+
 // Equal without regard to case, by the system's own upper-case table and code unit by code unit
 // (no locale), as the file system compares names.
 bool SameNameNoCase(std::wstring_view a, std::wstring_view b);
@@ -47,10 +52,5 @@ std::wstring ObjectNameOf(HANDLE handle);
 // GetFinalPathNameByHandleW where the system has it (Vista and later), else the handle's
 // object name with its device replaced by the drive letter that stands for it.
 std::wstring FinalPathOf(HANDLE handle);
-
-// Tests only: with `hidden`, functions looked up at run time count as missing, as on Windows XP,
-// so that the fallbacks run.
-void HideNewerFunctions(bool hidden);
-bool NewerFunctionsHidden();
 
 }  // namespace sw::win32

@@ -15,9 +15,14 @@
 #include "platform/RunTimeError.h"
 #include "platform/common/ErrorTexts.h"
 #include "platform/win32/Errors.h"
+#include "platform/win32/NewerFunction.h"
 #include "platform/win32/NtApi.h"
 #include "platform/win32/WinPath.h"
 #include "platform/win32/WineEntries.h"
+
+// In ntdll since Windows NT; not declared by the toolchain's headers.
+extern "C" NTSTATUS NTAPI NtQueryAttributesFile(POBJECT_ATTRIBUTES object,
+                                                PFILE_BASIC_INFORMATION info);
 
 namespace sw::win32 {
 
@@ -57,11 +62,11 @@ bool HandleIsLink(HANDLE handle) {
   return (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-// Opens the folder `name` below the open folder `from` (`path` its whole path, without a final
-// '\'; `fromName` the name `from` was checked by, if any) for walking and `access`: isLink when
-// it is a reparse point (or, under Wine, a host link), error 76 when it is missing or not a folder.
-OpenedFolder OpenStep(HANDLE from, std::wstring_view name, const std::wstring& path,
-                      ACCESS_MASK access, ULONG share, const std::wstring* fromName) {
+// Opens the folder `name` below the open folder `from` (`fromName` the name `from` was checked
+// by, if any) for walking and `access`: isLink when it is a reparse point (or, under Wine, a host
+// link), error 76 when it is missing or not a folder.
+OpenedFolder OpenStep(HANDLE from, std::wstring_view name, ACCESS_MASK access, ULONG share,
+                      const std::wstring* fromName) {
   OpenedFolder out;
   OpenedEntry next = OpenBelow(from, name, access | kWalkAccess, share, FILE_OPEN,
                                FILE_DIRECTORY_FILE, 0, fromName);
@@ -70,12 +75,12 @@ OpenedFolder OpenStep(HANDLE from, std::wstring_view name, const std::wstring& p
     // Wine marks a mount point of the host as a reparse point, by its path and by its handle;
     // the handle is the entry itself (OpenBelow saw to that), so it is no link.
     link = !IsWineMountPoint(next.handle.Get()) &&
-           (HandleIsLink(next.handle.Get()) || PathIsLinkUnderWine(path));
+           (HandleIsLink(next.handle.Get()) || NameIsLinkUnderWine(from, name));
   } else if (next.notAFolder) {
     // A link to a file is no folder either: said as a link, as it is.
     const OpenedEntry what = OpenBelow(from, name, FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, 0);
     link = what.hostLink || (what.handle.Valid() && HandleIsLink(what.handle.Get())) ||
-           PathIsLinkUnderWine(path);
+           NameIsLinkUnderWine(from, name);
     if (!link) {
       out.error = err::kPathNotFound;
       return out;
@@ -93,18 +98,35 @@ OpenedFolder OpenStep(HANDLE from, std::wstring_view name, const std::wstring& p
   return out;
 }
 
+// Under Wine, a folder opened by name is one of `folder` itself, not a host link's target.
+bool IsFolderOfItsOwn(HANDLE folder, HANDLE opened, ULONG options) {
+  if (!UnderWine() || (options & FILE_NON_DIRECTORY_FILE) != 0) return true;
+  StandardInfo standard;
+  if ((options & FILE_DIRECTORY_FILE) == 0 &&
+      (!QueryStandard(opened, standard) || !standard.directory)) {
+    return true;
+  }
+  return IsChildFolder(folder, opened);
+}
+
 }  // namespace
 
 bool UnderWine() {
   static const bool wine =
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+      SystemFunction<const char*(CDECL*)()>(L"ntdll.dll", "wine_get_version") != nullptr;
   return wine;
 }
 
-bool PathIsLinkUnderWine(const std::wstring& path) {
+bool NameIsLinkUnderWine(HANDLE folder, std::wstring_view name) {
   if (!UnderWine()) return false;
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  UNICODE_STRING text;
+  text.Buffer = const_cast<PWSTR>(name.data());
+  text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  OBJECT_ATTRIBUTES object;
+  InitializeObjectAttributes(&object, &text, OBJ_CASE_INSENSITIVE, folder, nullptr);
+  FILE_BASIC_INFORMATION info{};
+  return NT_SUCCESS(NtQueryAttributesFile(&object, &info)) &&
+         (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access, ULONG share,
@@ -139,7 +161,8 @@ OpenedEntry OpenBelow(HANDLE folder, std::wstring_view name, ACCESS_MASK access,
     out.notAFolder = status == STATUS_NOT_A_DIRECTORY;
     return out;
   }
-  if (!IsOwnEntry(folder, handle, name, folderName, &out.wineName)) {
+  if (!IsOwnEntry(folder, handle, name, folderName, &out.wineName) ||
+      !IsFolderOfItsOwn(folder, handle, options)) {
     CloseHandle(handle);
     out.error = ERROR_ACCESS_DENIED;
     out.hostLink = true;
@@ -209,8 +232,7 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
   for (size_t i = first; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     const std::wstring_view name(path.data() + parts[i].first, parts[i].second);
-    OpenedFolder next =
-        OpenStep(from, name, upTo(i), last ? access : 0, last ? share : kShareAll, fromName);
+    OpenedFolder next = OpenStep(from, name, last ? access : 0, last ? share : kShareAll, fromName);
     if (next.isLink && !last) {
       out.error = err::kPathFileAccessError;
       return out;
@@ -232,11 +254,9 @@ OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share
   return out;
 }
 
-OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, const std::wstring& path,
-                             ACCESS_MASK access, ULONG share, const std::wstring* parentName) {
-  std::wstring whole = path;
-  if (!whole.empty() && whole.back() == L'\\') whole.pop_back();
-  return OpenStep(parent, name, whole, access, share, parentName);
+OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share,
+                             const std::wstring* parentName) {
+  return OpenStep(parent, name, access, share, parentName);
 }
 
 EntryInFolder OpenFolderOf(const std::string& path, ACCESS_MASK access) {

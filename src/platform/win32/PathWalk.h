@@ -17,16 +17,18 @@ inline constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHA
 // True in a Windows process that Wine runs (its ntdll says so).
 bool UnderWine();
 
-// Under Wine, whose handle on a host system's link is the link's target, whether the entry at
-// `path` is a link by its attributes by path. Always false elsewhere, where handles tell.
-bool PathIsLinkUnderWine(const std::wstring& path);
+// Under Wine, whose handle on a host system's link is the link's target, whether the entry `name`
+// of the open folder `folder` is a link by its attributes, asked relative to the folder's handle:
+// no path above it is looked up again, so a folder exchanged above it meanwhile is not looked
+// into. Always false elsewhere, where handles tell.
+bool NameIsLinkUnderWine(HANDLE folder, std::wstring_view name);
 
 // A folder opened by OpenFolder.
 struct OpenedFolder {
-  UniqueHandle handle;  // valid when the folder was opened
-  long error = 0;       // else the run-time error number: 76 when a folder on the way is missing
-                        // or is a file, 75 when one above the last is a reparse point
-  bool isLink = false;  // the folder itself is a reparse point; it was not opened
+  UniqueHandle handle;    // valid when the folder was opened
+  long error = 0;         // else the run-time error number: 76 when a folder on the way is missing
+                          // or is a file, 75 when one above the last is a reparse point
+  bool isLink = false;    // the folder itself is a reparse point; it was not opened
   std::wstring wineName;  // under Wine, the opened folder's name as checked (see IsOwnEntry)
 };
 
@@ -36,20 +38,19 @@ struct OpenedFolder {
 // is expected below a drive's root). Windows finds each name without regard to case. The folder
 // is opened with `access` and `share`; the folders above it while the walk lasts allow others to
 // read, write and delete. Under Wine, whose handles on a host system's link are the link's target,
-// each component is also asked by its path whether it is a link, and what each open reaches must
-// bear the name of the entry opened (so a folder above, swapped for a link since it was opened,
-// is caught there); a mount point of the host system is a folder. With `anchors`, the walk starts
+// each component is also asked whether it is a link (NameIsLinkUnderWine), what each open reaches
+// must bear the name of the entry opened (so a folder above, swapped for a link since it was
+// opened, is caught there) and each folder opened must have its parent as its own ".."
+// (IsChildFolder); a mount point of the host system is a folder. With `anchors`, the walk starts
 // from the deepest held folder above `dir` and holds the folders it opens on the way, with their
 // names as checked.
 OpenedFolder OpenFolder(const std::wstring& dir, ACCESS_MASK access, ULONG share,
                         DirAnchors* anchors = nullptr);
 
 // Opens the folder `name` below the open folder `parent` as OpenFolder opens the last component
-// of a path: with `access` and `share`, never through a reparse point (isLink then). `path` is
-// the folder's whole path, for the questions Wine needs by path; `parentName`, when given, the
-// parent's name as checked when it was opened.
-OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, const std::wstring& path,
-                             ACCESS_MASK access, ULONG share,
+// of a path: with `access` and `share`, never through a reparse point (isLink then); `parentName`,
+// when given, the parent's name as checked when it was opened.
+OpenedFolder OpenFolderBelow(HANDLE parent, std::wstring_view name, ACCESS_MASK access, ULONG share,
                              const std::wstring* parentName = nullptr);
 
 // An entry opened by OpenBelow.

@@ -57,11 +57,11 @@ bool ReadAheadSystem::Read(const ListedFolder& parent, std::string_view name, Fo
   const std::string path = Utf8ForMessage(wide.path);
   const std::wstring_view component(*wideName);
   OpenedFolder folder =
-      OpenFolderBelow(parent.handle.Get(), component, wide.path,
-                      FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, kShareAll, &parent.wineName);
+      OpenFolderBelow(parent.handle.Get(), component, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                      kShareAll, &parent.wineName);
   if (!folder.handle.Valid()) return false;
   try {
-    if (ListFolder(folder.handle.Get(), wide.path, path, "*.*", true, out.entries) != 0) {
+    if (ListFolder(folder.handle.Get(), path, "*.*", true, out.entries) != 0) {
       return false;
     }
   } catch (const std::exception&) {

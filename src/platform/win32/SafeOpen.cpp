@@ -4,7 +4,9 @@
 
 #include "platform/common/ErrorTexts.h"
 #include "platform/win32/Errors.h"
+#include "platform/win32/Listing.h"
 #include "platform/win32/PathWalk.h"
+#include "platform/win32/WineEntries.h"
 
 namespace sw::win32 {
 
@@ -79,6 +81,10 @@ OpenedFile OpenForReading(const std::string& path) {
   OpenedEntry entry = OpenBelow(at.folder.Get(), at.name, GENERIC_READ, kShareAll, FILE_OPEN,
                                 FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY);
   if (!entry.handle.Valid()) ThrowOpenError(entry, at.wide, path);
+  // Under Wine, what a host link put there for a moment leads to is read no further.
+  if (!IsEntryOfFolder(at.folder.Get(), entry.handle.Get())) {
+    throw FileError(err::kPathFileAccessError, path);
+  }
   OpenedFile file;
   file.handle = std::move(entry.handle);
   ConfirmRegular(file.handle.Get(), path, file.id);
@@ -93,6 +99,9 @@ OpenedFile OpenForWriting(const std::string& path, const FileId* notSameAs) {
   }
   OpenedEntry entry = OpenToWrite(at.folder.Get(), at.name, FILE_OPEN_IF);
   if (!entry.handle.Valid()) ThrowOpenError(entry, at.wide, path);
+  if (!IsEntryOfFolder(at.folder.Get(), entry.handle.Get())) {
+    throw FileError(err::kPathFileAccessError, path);
+  }
   OpenedFile file;
   file.handle = std::move(entry.handle);
   file.created = entry.created;
@@ -101,9 +110,15 @@ OpenedFile OpenForWriting(const std::string& path, const FileId* notSameAs) {
   if (notSameAs != nullptr && file.id == *notSameAs) {
     throw FileError(err::kPathFileAccessError, path);
   }
-  if (links > 1) {
-    // The file has other names (perhaps the file being read, or one outside the tree): written
-    // in place it would change under all of them. This name gets a new file.
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.handle.Get(), &size)) ThrowLastError(path);
+  // A file with other names (perhaps the file being read, or one outside the tree) would change
+  // under all of them if written in place. One with content is not emptied in place either: under
+  // Wine some drivers of the host take the truncate as done and keep the old bytes (fusefat),
+  // where a new file is written right everywhere. In both cases this name gets a new file, spelt
+  // as the folder lists the old one.
+  if (links > 1 || size.QuadPart != 0) {
+    const std::wstring listed = ListedName(path, at.name);
     file.handle.Reset();
     OpenedEntry old = OpenBelow(at.folder.Get(), at.name, DELETE | FILE_READ_ATTRIBUTES, kShareAll,
                                 FILE_OPEN, FILE_NON_DIRECTORY_FILE);
@@ -115,16 +130,23 @@ OpenedFile OpenForWriting(const std::string& path, const FileId* notSameAs) {
     if (const DWORD error = MarkForDeletion(old.handle.Get()); error != 0) ThrowError(error, path);
     // The name is free once the last handle on the marked file is closed.
     if (!old.handle.Close()) ThrowLastError(path);
-    entry = OpenToWrite(at.folder.Get(), at.name, FILE_CREATE);
+    entry = OpenToWrite(at.folder.Get(), listed, FILE_CREATE);
     if (!entry.handle.Valid()) ThrowOpenError(entry, at.wide, path);
     file.handle = std::move(entry.handle);
     file.created = true;
     ConfirmRegular(file.handle.Get(), path, file.id);
-    return file;
   }
-  // Emptied only now that it is known to be a regular file of its own.
-  if (!SetEndOfFile(file.handle.Get())) ThrowLastError(path);
   return file;
+}
+
+std::wstring ListedName(const std::string& path, const std::wstring& given) {
+  try {
+    const PathMatches matches = MatchPath(path, false);
+    if (matches.error == 0 && !matches.entries.empty()) return matches.entries.front().wide;
+  } catch (const RunTimeError&) {
+    // A stored name that does not convert: not the one looked for.
+  }
+  return given;
 }
 
 bool KeepOwnAccessList(HANDLE from, HANDLE to) {

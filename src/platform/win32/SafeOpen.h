@@ -29,11 +29,16 @@ struct OpenedFile {
 OpenedFile OpenForReading(const std::string& path);
 
 // Opens a file for writing and empties it, creating it when it does not exist, relative to its
-// folder's handle as OpenForReading. An existing file with other names (hard links) is not
-// written through: this name gets a new file and the other names keep their content. An existing
+// folder's handle as OpenForReading. An existing file with content or with other names (hard
+// links) is not written through: this name gets a new file, spelt as the folder listed the old
+// one, and the other names keep their content. An existing
 // entry that is not a regular file raises 75, as does the file `notSameAs` when given (a copy
 // onto its own source). A new file's handle may also set its access list. Errors name `path`.
 OpenedFile OpenForWriting(const std::string& path, const FileId* notSameAs = nullptr);
+
+// The name the folder of the file path `path` lists for its last component: that spelling when it
+// is listed, else the first entry equal to it without regard to case; `given` when there is none.
+std::wstring ListedName(const std::string& path, const std::wstring& given);
 
 // Gives the open file `to` the access list of the open file `from` when that one is set on the
 // file itself rather than inherited from its folder, so that a private file does not come back

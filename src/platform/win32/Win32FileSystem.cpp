@@ -13,10 +13,12 @@
 #include "platform/win32/Listing.h"
 #include "platform/win32/NtApi.h"
 #include "platform/win32/PathWalk.h"
+#include "platform/win32/ReadBack.h"
 #include "platform/win32/SafeOpen.h"
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinPath.h"
+#include "platform/win32/WineEntries.h"
 
 namespace sw {
 
@@ -60,6 +62,20 @@ win32::OpenedEntry OpenToRename(HANDLE folder, std::wstring_view name) {
         win32::OpenBelow(folder, name, kAccess, win32::kShareAll, FILE_OPEN, FILE_WRITE_THROUGH);
   }
   return entry;
+}
+
+// Deletes the entry `name` of the open folder while it is still the file `id`; nothing is raised.
+void RemoveIfStill(HANDLE folder, std::wstring_view name, const win32::FileId& id) {
+  const win32::OpenedEntry entry =
+      win32::OpenBelow(folder, name, DELETE | FILE_READ_ATTRIBUTES, win32::kShareAll, FILE_OPEN,
+                       FILE_NON_DIRECTORY_FILE);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!entry.handle.Valid() || !GetFileInformationByHandle(entry.handle.Get(), &info)) return;
+  if (info.dwVolumeSerialNumber != id.volume || info.nFileIndexHigh != id.indexHigh ||
+      info.nFileIndexLow != id.indexLow) {
+    return;
+  }
+  win32::MarkForDeletion(entry.handle.Get());
 }
 
 }  // namespace
@@ -116,7 +132,7 @@ bool Win32FileSystem::DeleteFiles(const std::string& pattern) {
     // Opened by name below the listed folder's handle as the entry itself, and deleted through
     // that handle: a link goes as a link, never what it points to, and no folder above is looked
     // up again.
-    const win32::OpenedEntry opened =
+    win32::OpenedEntry opened =
         win32::OpenBelow(matches.folder.Get(), entry.wide, DELETE | FILE_READ_ATTRIBUTES,
                          win32::kShareAll, FILE_OPEN, 0);
     if (!opened.handle.Valid()) {
@@ -133,7 +149,7 @@ bool Win32FileSystem::DeleteFiles(const std::string& pattern) {
     }
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(opened.handle.Get(), &info)) win32::ThrowLastError(name);
-    if (win32::PathIsLinkUnderWine(matches.dir + entry.wide)) {
+    if (win32::NameIsLinkUnderWine(matches.folder.Get(), entry.wide)) {
       if (linkLeft.empty()) linkLeft = name;
       continue;
     }
@@ -141,6 +157,13 @@ bool Win32FileSystem::DeleteFiles(const std::string& pattern) {
     if (win32::IsRealDirectory(info.dwFileAttributes)) continue;
     const DWORD error = win32::MarkForDeletion(opened.handle.Get());
     if (error == 0) {
+      // Wine removes the file when the handle closes, by the path it holds for it, and only when
+      // that path still leads to it; else the file stays, unsaid: looked for again.
+      const win32::FileIdentity was = win32::IdentityOf(opened.handle.Get());
+      opened.handle.Close();
+      if (win32::IsStillIn(matches.folder.Get(), entry.wide, was)) {
+        throw FileError(err::kPathFileAccessError, name);
+      }
       matched = true;
       continue;
     }
@@ -158,26 +181,60 @@ void Win32FileSystem::CopyFileTo(const std::string& source, const std::string& t
   if (out.created && !win32::KeepOwnAccessList(in.handle.Get(), out.handle.Get())) {
     throw FileError(err::kPermissionDenied, target);
   }
-  win32::CopyContents(in.handle.Get(), out.handle.Get(), source, target);
-  if (!FlushFileBuffers(out.handle.Get())) win32::ThrowLastError(target);
+  try {
+    win32::CopyContents(in.handle.Get(), out.handle.Get(), source, target);
+    if (!FlushFileBuffers(out.handle.Get())) win32::ThrowLastError(target);
+    // A backup is one only when it holds every byte of the file read; where the drivers below may
+    // misreport, its bytes are read back whole.
+    const long long size = win32::StoredSize(in.handle.Get());
+    if (size < 0) win32::ThrowLastError(source);
+    std::optional<std::uint64_t> digest;
+    if (win32::MayMisreport()) {
+      digest = win32::HashFromStart(in.handle.Get());
+      if (!digest) win32::ThrowLastError(source);
+    }
+    const win32::EntryInFolder at = win32::OpenFolderOf(target);
+    if (!win32::HoldsWritten(out.handle.Get(), at.folder.Get(), at.name,
+                             static_cast<std::uint64_t>(size), digest)) {
+      throw FileError(err::kPathFileAccessError, target);
+    }
+  } catch (...) {
+    // Not a copy of anything, so not left to be taken for one.
+    out.handle.Reset();
+    try {
+      const win32::EntryInFolder at = win32::OpenFolderOf(target);
+      RemoveIfStill(at.folder.Get(), at.name, out.id);
+    } catch (const RunTimeError&) {
+      // Its folder is out of reach now: what is there stays.
+    }
+    throw;
+  }
   if (!out.handle.Close()) win32::ThrowLastError(target);
 }
 
 void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& newPath) {
   const win32::EntryInFolder from = win32::OpenFolderOf(oldPath);
   const win32::EntryInFolder to = win32::OpenFolderOf(newPath);
+  // The file replaced keeps the spelling its folder lists: Windows gives the entry the spelling of
+  // the name renamed onto (PREFS.JS would become prefs.js). Looked up first, so that nothing
+  // comes between the last checks and the rename.
+  std::wstring listed = win32::ListedName(newPath, to.name);
+  // "a" renamed to "A": the entry listed is the one that moves, and it takes the new spelling.
+  if (listed != to.name && listed == win32::ListedName(oldPath, from.name)) listed = to.name;
   const win32::OpenedEntry moving = OpenToRename(from.folder.Get(), from.name);
   if (!moving.handle.Valid()) win32::ThrowError(moving.error, oldPath);
   win32::BasicInfo basic;
   if (!win32::QueryBasic(moving.handle.Get(), basic)) win32::ThrowLastError(oldPath);
   DWORD attributes = basic.attributes;
-  if (win32::PathIsLinkUnderWine(from.wide)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  if (win32::NameIsLinkUnderWine(from.folder.Get(), from.name)) {
+    attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  }
   // A file written here moves only while its name still stands for it and it has no other name:
   // a hard link or reparse point put in its place would otherwise take on the replaced file's
   // access list and the name, and change a file outside.
   if (const auto it = written_.find(oldPath); it != written_.end()) {
+    // Kept until the rename is done: a step that fails may still take its work file back.
     const WrittenId id = it->second;
-    written_.erase(it);
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(moving.handle.Get(), &info)) win32::ThrowLastError(oldPath);
     if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
@@ -185,24 +242,52 @@ void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& 
         info.nFileIndexHigh != id.high || info.nFileIndexLow != id.low) {
       throw FileError(err::kPathFileAccessError, oldPath);
     }
+    // It replaces a file only holding exactly what was written into it: a driver may have taken a
+    // write or a truncate as done and not done it.
+    if (id.tally && !win32::HoldsWritten(moving.handle.Get(), from.folder.Get(), from.name,
+                                         id.tally->Size(), id.tally->Expected())) {
+      throw FileError(err::kPathFileAccessError, oldPath);
+    }
   }
   KeepWhatIsReplaced(moving.handle.Get(), attributes, to.folder.Get(), to.name, oldPath);
-  if (const DWORD error = win32::RenameInto(moving.handle.Get(), to.folder.Get(), to.name, true);
+  // Wine renames by the paths it holds for the file and the folder: only while they still lead
+  // to them.
+  if (!win32::StillAtItsName(moving.handle.Get()) || !win32::StillAtItsName(to.folder.Get())) {
+    throw FileError(err::kPathFileAccessError, oldPath);
+  }
+  if (const DWORD error = win32::RenameInto(moving.handle.Get(), to.folder.Get(), listed, true);
       error != 0) {
     win32::ThrowError(error, error == ERROR_FILE_NOT_FOUND ? oldPath : newPath);
   }
+  written_.erase(oldPath);
 }
 
 std::unique_ptr<IByteStream> Win32FileSystem::OpenByteStream(const std::string& path,
                                                              OpenMode mode) {
   const bool output = mode == OpenMode::Output;
   win32::OpenedFile file = output ? win32::OpenForWriting(path) : win32::OpenForReading(path);
+  std::shared_ptr<WrittenTally> tally;
   if (output) {
+    tally = std::make_shared<WrittenTally>(win32::MayMisreport());
     // A few at most: the program renames each work file before it writes the next.
     if (written_.size() >= 4) written_.erase(written_.begin());
-    written_[path] = {file.id.volume, file.id.indexHigh, file.id.indexLow};
+    written_[path] = {file.id.volume, file.id.indexHigh, file.id.indexLow, tally};
   }
-  return std::make_unique<win32::FileStream>(std::move(file.handle), path, output);
+  return std::make_unique<win32::FileStream>(std::move(file.handle), path, output,
+                                             std::move(tally));
+}
+
+void Win32FileSystem::RemoveWrittenFile(const std::string& path) {
+  const auto it = written_.find(path);
+  if (it == written_.end()) return;
+  const win32::FileId id{it->second.volume, it->second.high, it->second.low};
+  written_.erase(it);
+  try {
+    const win32::EntryInFolder at = win32::OpenFolderOf(path);
+    RemoveIfStill(at.folder.Get(), at.name, id);
+  } catch (const RunTimeError&) {
+    // Its folder is out of reach now: what is there stays.
+  }
 }
 
 }  // namespace sw

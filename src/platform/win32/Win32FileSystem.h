@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/common/NumberedTextFiles.h"
+#include "platform/common/WrittenTally.h"
 
 namespace sw {
 
@@ -27,15 +28,17 @@ class Win32FileSystem : public NumberedTextFiles {
   bool DeleteFiles(const std::string& pattern) override;
   void CopyFileTo(const std::string& source, const std::string& target) override;
   void RenameFile(const std::string& oldPath, const std::string& newPath) override;
+  void RemoveWrittenFile(const std::string& path) override;
 
  protected:
   std::unique_ptr<IByteStream> OpenByteStream(const std::string& path, OpenMode mode) override;
 
  private:
   // The files written as text files, by path: the volume and index of each, so that a rename
-  // moves the file written and not whatever bears its name by then.
+  // moves the file written and not whatever bears its name by then, and what was written into it.
   struct WrittenId {
     unsigned long volume, high, low;
+    std::shared_ptr<WrittenTally> tally;
   };
   std::map<std::string, WrittenId> written_;
 };

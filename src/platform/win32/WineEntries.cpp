@@ -18,17 +18,27 @@ namespace sw::win32 {
 
 namespace {
 
-// The folder once more, relative to its own handle, allowed to be listed.
-UniqueHandle ReopenToList(HANDLE folder) {
-  UNICODE_STRING empty{};
+// Opens with `access`, never through a reparse point at the end: `name` relative to `root`, or
+// a whole NT path when `root` is null; with FILE_OPEN_BY_FILE_ID in `options`, `name` holds the
+// file index.
+UniqueHandle OpenToLook(HANDLE root, std::wstring_view name, ULONG options,
+                        ACCESS_MASK access = FILE_READ_ATTRIBUTES) {
+  UNICODE_STRING text;
+  text.Buffer = const_cast<PWSTR>(name.data());
+  text.Length = text.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
   OBJECT_ATTRIBUTES object;
-  InitializeObjectAttributes(&object, &empty, 0, folder, nullptr);
+  InitializeObjectAttributes(&object, &text, 0, root, nullptr);
   IO_STATUS_BLOCK io{};
   HANDLE handle = nullptr;
-  const NTSTATUS status = NtCreateFile(
-      &handle, FILE_LIST_DIRECTORY | SYNCHRONIZE, &object, &io, nullptr, 0, kShareAll, FILE_OPEN,
-      FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+  const NTSTATUS status =
+      NtCreateFile(&handle, access | SYNCHRONIZE, &object, &io, nullptr, 0, kShareAll, FILE_OPEN,
+                   options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
   return UniqueHandle(NT_SUCCESS(status) ? handle : nullptr);
+}
+
+// The folder once more, relative to its own handle, allowed to be listed.
+UniqueHandle ReopenToList(HANDLE folder) {
+  return OpenToLook(folder, {}, FILE_DIRECTORY_FILE, FILE_LIST_DIRECTORY);
 }
 
 // Calls `each(info, name, shortName)` for every entry of the open folder until it returns false.
@@ -128,6 +138,73 @@ bool IsWineMountPoint(HANDLE entry) {
   return NT_SUCCESS(status) && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
          (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
          info.tag == IO_REPARSE_TAG_MOUNT_POINT;
+}
+
+FileIdentity IdentityOf(HANDLE handle) {
+  // The index alone, in one call: Wine's volume serial costs a look at the mounts, and each
+  // check below either stays on one volume or has Wine compare devices itself.
+  FileIdentity out;
+  FILE_INTERNAL_INFORMATION info{};
+  IO_STATUS_BLOCK io{};
+  if (!NT_SUCCESS(
+          NtQueryInformationFile(handle, &io, &info, sizeof info, FileInternalInformation))) {
+    return out;
+  }
+  out.index = static_cast<ULONGLONG>(info.IndexNumber.QuadPart);
+  out.valid = true;
+  return out;
+}
+
+bool IsChildFolder(HANDLE parent, HANDLE child) {
+  if (!UnderWine()) return true;
+  const FileIdentity above = IdentityOf(parent);
+  if (!above.valid) return false;
+  // Wine reads ".." of the folder's own descriptor: the folder's parent in fact, whatever the
+  // paths say. A listing handle of its own, as the mask of a handle is fixed by its first read.
+  const UniqueHandle listed = ReopenToList(child);
+  if (!listed.Valid()) return false;
+  constexpr ULONG kBytes = sizeof(FILE_ID_BOTH_DIR_INFORMATION) + 64;
+  LONGLONG buffer[kBytes / sizeof(LONGLONG) + 1];
+  if (ReadFolderEntry(listed.Get(), L"..", buffer, sizeof buffer) != 0) return false;
+  const auto& info = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFORMATION*>(buffer);
+  // The root of a mount of the host: Wine gives its ".." on the disk above no index. It is the
+  // entry itself when Wine says it is a mount point (a host link's handle is its target's, a
+  // folder like any other); that a link to one elsewhere is none, only its name tells.
+  if (info.FileId.QuadPart == 0) return IsWineMountPoint(child);
+  return static_cast<ULONGLONG>(info.FileId.QuadPart) == above.index;
+}
+
+bool IsEntryOfFolder(HANDLE folder, HANDLE file) {
+  if (!UnderWine()) return true;
+  const FileIdentity id = IdentityOf(file);
+  if (!id.valid) return false;
+  // Wine looks for a file index among the folder's entries as they are (links not followed), the
+  // folder's own first; what a host link leads to is not among them.
+  ULONGLONG index = id.index;
+  const UniqueHandle found = OpenToLook(
+      folder, std::wstring_view(reinterpret_cast<const wchar_t*>(&index), sizeof index / 2),
+      FILE_OPEN_BY_FILE_ID);
+  return found.Valid() && IdentityOf(found.Get()) == id;
+}
+
+bool StillAtItsName(HANDLE entry) {
+  if (!UnderWine()) return true;
+  const FileIdentity id = IdentityOf(entry);
+  const std::wstring name = ObjectNameOf(entry);
+  if (name.empty() || !id.valid) return false;
+  // A host folder or file named with characters Windows refuses ("a*b") is in the name as it is,
+  // and no path holding one opens: such a name is not looked at again.
+  constexpr std::wstring_view kDevices = L"\\??\\";
+  const size_t drive = name.rfind(kDevices, 0) == 0 ? kDevices.size() + 2 : 0;
+  if (name.find_first_of(L"*?<>|\":", drive) != std::wstring::npos) return true;
+  const UniqueHandle now = OpenToLook(nullptr, name, 0);
+  return now.Valid() && IdentityOf(now.Get()) == id;
+}
+
+bool IsStillIn(HANDLE folder, std::wstring_view name, const FileIdentity& was) {
+  if (!UnderWine() || !was.valid) return false;
+  const UniqueHandle now = OpenToLook(folder, name, 0);
+  return now.Valid() && IdentityOf(now.Get()) == was;
 }
 
 std::optional<std::wstring> WineOpenableName(HANDLE folder, std::wstring_view name) {

@@ -27,6 +27,37 @@ namespace sw::win32 {
 bool IsOwnEntry(HANDLE folder, HANDLE entry, std::wstring_view name,
                 const std::wstring* folderName = nullptr, std::wstring* entryName = nullptr);
 
+// Wine finds a name below a handle through that handle's own folder, but says what it found by a
+// path it worked out when the handle was opened, and removes and renames by such paths. The
+// questions below ask the folders themselves, which no rename of a path can answer for them.
+
+// Which file an open handle reaches: its index on its volume.
+struct FileIdentity {
+  ULONGLONG index = 0;
+  bool valid = false;  // false when it could not be had
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(HANDLE handle);
+
+// Under Wine, whether the folder `child`, opened by a name from the open folder `parent`, is a
+// folder of `parent` itself: its own ".." is `parent`, so it is not a host link's target or a
+// folder reached through one. Always true elsewhere.
+bool IsChildFolder(HANDLE parent, HANDLE child);
+
+// Under Wine, whether the open file `file` is an entry of the open folder `folder` itself, not what
+// a host link of the folder leads to: Wine finds its file index among the folder's entries without
+// following links. Always true elsewhere.
+bool IsEntryOfFolder(HANDLE folder, HANDLE file);
+
+// Under Wine, whether the path by which Wine names the open entry `entry` (and would remove or
+// rename it) still leads to that entry now; also true for a path that holds a character Windows
+// refuses in a name, which cannot be opened. Always true elsewhere.
+bool StillAtItsName(HANDLE entry);
+
+// Under Wine, whether the entry `name` of the open folder `folder` is still the file `was`: a
+// removal that Wine, finding the file's path no longer led to it, did not do. False elsewhere.
+bool IsStillIn(HANDLE folder, std::wstring_view name, const FileIdentity& was);
+
 // Under Wine, whether the open folder `entry`, known to be the entry itself (IsOwnEntry), is a
 // mount point of the host system: Wine gives it the attributes of a reparse point (a mount point's
 // tag), though it is a folder to enter like any other. Always false elsewhere, where a reparse

@@ -8,17 +8,23 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/linux/OsCalls.h"
+#include "platform/linux/Ownership.h"
+#include "platform/linux/PathWalk.h"
+#include "platform/linux/ReadBack.h"
+#include "platform/linux/SafeOpen.h"
 #include "platform/linux/UniqueFd.h"
 
 namespace sw::wine {
 namespace {
 
+namespace os = linuxfs::os;
 using linuxfs::UniqueFd;
 
 bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = os::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
@@ -26,19 +32,22 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// The owner and group of the old file where we may set them: root may give any, another user
-// only a group of its own (the kernel refuses the rest, and the file then stays ours). Before the
-// mode, since a change of owner clears the set-id bits; those are never given back.
+// The owner, group and mode of the old file where we may set them and the file system keeps them
+// (root may give any owner, another user only a group of its own); never a set-id bit.
 bool TakeOverIdentity(int fd, const FileContent& old) {
-  struct stat st;
-  if (fstat(fd, &st) != 0) return false;
-  if (st.st_uid != old.owner || st.st_gid != old.group) {
-    if (fchown(fd, old.owner, old.group) != 0 && fchown(fd, st.st_uid, old.group) != 0 &&
-        errno != EPERM) {
-      return false;
-    }
-  }
-  return fchmod(fd, old.mode & 0777) == 0;
+  struct stat like {};
+  like.st_uid = old.owner;
+  like.st_gid = old.group;
+  like.st_mode = S_IFREG | (old.mode & 0777);
+  return linuxfs::KeepOwnerAndMode(fd, like) == 0;
+}
+
+// Whether the open file holds `bytes` as its file system stored them (read back whole where the
+// file system may misreport).
+bool Holds(int fd, const std::string& bytes) {
+  WrittenTally tally(linuxfs::MayMisreport(fd));
+  tally.Add(bytes.data(), bytes.size());
+  return linuxfs::HoldsWritten(fd, tally.Size(), tally.Expected());
 }
 
 // Creates a new private file ".<name>.XXXXXX" in dirFd; its name goes to `temp`.
@@ -56,12 +65,11 @@ UniqueFd CreateTemporary(int dirFd, const std::string& name, std::string& temp) 
   return {};
 }
 
-// Whether `name` in dirFd stands for the open file fd and, with `alone`, the file has no other
-// name.
-bool StillNamed(int fd, int dirFd, const std::string& name, bool alone = true) {
+// Whether `name` in dirFd stands for the open file fd and the file has no other name.
+bool StillNamed(int fd, int dirFd, const std::string& name) {
   struct stat file, named;
-  return fstat(fd, &file) == 0 && (!alone || file.st_nlink == 1) &&
-         fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+  return fstat(fd, &file) == 0 && file.st_nlink == 1 &&
+         os::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          named.st_dev == file.st_dev && named.st_ino == file.st_ino;
 }
 
@@ -92,17 +100,25 @@ bool ReplaceFile(int dirFd, const std::string& name, const std::string& bytes,
   std::string temp;
   UniqueFd f = CreateTemporary(dirFd, name, temp);
   if (!f.Valid()) return false;
-  const bool written = WriteAll(f.Get(), bytes) && fsync(f.Get()) == 0 &&
+  const bool written = WriteAll(f.Get(), bytes) && fsync(f.Get()) == 0 && Holds(f.Get(), bytes) &&
                        TakeOverIdentity(f.Get(), old) && StillNamed(f.Get(), dirFd, temp);
-  if (!written || renameat(dirFd, temp.c_str(), dirFd, name.c_str()) != 0) {
-    // Only our own file goes: a name that now stands for another is left to its owner.
-    if (StillNamed(f.Get(), dirFd, temp, false)) unlinkat(dirFd, temp.c_str(), 0);
+  // Spelt as the directory lists it: a file system that ignores case keeps the spelling of the
+  // name renamed onto.
+  const std::string listed = linuxfs::FindNoCase(dirFd, name).value_or(name);
+  if (!written || os::renameat(dirFd, temp.c_str(), dirFd, listed.c_str()) != 0) {
+    // Only our own file goes: a name that now stands for another is left to its owner. Closed
+    // first: a FUSE driver may not cope with a file removed while it is open.
+    struct stat st;
+    if (fstat(f.Get(), &st) == 0) {
+      f.Reset();
+      linuxfs::RemoveIfStill(dirFd, temp, st);
+    }
     return false;
   }
   // The rename is done; flushing the directory makes it last. A directory that cannot be flushed
   // (some file systems refuse) leaves the new content in place all the same.
   fsync(dirFd);
-  return StillNamed(f.Get(), dirFd, name);
+  return StillNamed(f.Get(), dirFd, listed);
 }
 
 }  // namespace sw::wine

@@ -51,7 +51,8 @@ void BuildTree(TempTree& tree) {
     }
   }
   std::string deep = "root/deep/";
-  for (int i = 0; i < 40; ++i) deep += "l" + std::to_string(i) + "/";
+  // Appended piece by piece: GCC 12 at -O3 warns about "l" + (-Wrestrict).
+  for (int i = 0; i < 40; ++i) deep.append("l").append(std::to_string(i)).append("/");
   tree.File(deep + "prefs.js");
   tree.File("root/chain/prefs.js/prefs.js/prefs.js/prefs.js");
   tree.File("root/chain/cookies.txt/Cache/cookies.txt");

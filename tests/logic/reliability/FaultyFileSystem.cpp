@@ -8,6 +8,18 @@
 
 namespace sw::test {
 
+namespace {
+
+// "#N" appended, not "#" + std::to_string(N): GCC 12 at -O3 warns (-Wrestrict) about the insert
+// at the front that the operator inlines.
+std::string FileLabel(int fileNumber) {
+  std::string label = "#";
+  label += std::to_string(fileNumber);
+  return label;
+}
+
+}  // namespace
+
 const char* FileOpName(FileOp op) {
   static constexpr std::array<const char*, kFileOpCount> kNames = {
       "PathExists",   "AnyFileMatches", "DeleteFiles",   "CopyFileTo",  "RenameFile",
@@ -75,23 +87,22 @@ void FaultyFileSystem::OpenTextFile(const std::string& path, OpenMode mode, int 
 }
 
 std::string FaultyFileSystem::ReadTextLine(int fileNumber) {
-  return Call(FileOp::ReadTextLine, "#" + std::to_string(fileNumber),
+  return Call(FileOp::ReadTextLine, FileLabel(fileNumber),
               [&] { return real_.ReadTextLine(fileNumber); });
 }
 
 void FaultyFileSystem::WriteTextLine(int fileNumber, const std::string& text) {
-  Call(FileOp::WriteTextLine, "#" + std::to_string(fileNumber),
+  Call(FileOp::WriteTextLine, FileLabel(fileNumber),
        [&] { real_.WriteTextLine(fileNumber, text); });
 }
 
 bool FaultyFileSystem::AtEndOfFile(int fileNumber) {
-  return Call(FileOp::AtEndOfFile, "#" + std::to_string(fileNumber),
+  return Call(FileOp::AtEndOfFile, FileLabel(fileNumber),
               [&] { return real_.AtEndOfFile(fileNumber); });
 }
 
 void FaultyFileSystem::CloseTextFile(int fileNumber) {
-  Call(FileOp::CloseTextFile, "#" + std::to_string(fileNumber),
-       [&] { real_.CloseTextFile(fileNumber); });
+  Call(FileOp::CloseTextFile, FileLabel(fileNumber), [&] { real_.CloseTextFile(fileNumber); });
 }
 
 }  // namespace sw::test

@@ -56,6 +56,7 @@ class FaultyFileSystem : public IFileSystem {
                             std::vector<Event>* log = nullptr);
 
   std::string ResolveFolder(const std::string& dir) override { return real_.ResolveFolder(dir); }
+  void RemoveWrittenFile(const std::string& path) override { real_.RemoveWrittenFile(path); }
   bool PathExists(const std::string& path) override;
   bool AnyFileMatches(const std::string& pattern) override;
   bool DeleteFiles(const std::string& pattern) override;

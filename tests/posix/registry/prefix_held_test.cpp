@@ -65,15 +65,15 @@ struct TwoPrefixes {
     Exchanged(false);
     Put("a/prefix/user.reg", UserReg("A") + Padding("A"), kOwner, 0644);
     Put("b/prefix/user.reg", UserReg("B"), kOther, 0600);
-    lchown(tree.Path("a").c_str(), kOwner, kOwner);
-    lchown(tree.Path("a/prefix").c_str(), kOwner, kOwner);
-    lchown(tree.Path("a/swap").c_str(), kOwner, kOwner);
-    chown(tree.Path("b").c_str(), kOther, kOther);
-    chown(tree.Path("b/prefix").c_str(), kOther, kOther);
+    EXPECT_EQ(lchown(tree.Path("a").c_str(), kOwner, kOwner), 0);
+    EXPECT_EQ(lchown(tree.Path("a/prefix").c_str(), kOwner, kOwner), 0);
+    EXPECT_EQ(lchown(tree.Path("a/swap").c_str(), kOwner, kOwner), 0);
+    EXPECT_EQ(chown(tree.Path("b").c_str(), kOther, kOther), 0);
+    EXPECT_EQ(chown(tree.Path("b/prefix").c_str(), kOther, kOther), 0);
   }
   void Put(const std::string& rel, const std::string& content, uid_t owner, mode_t mode) const {
     tree.File(rel, content);
-    chown(tree.Path(rel).c_str(), owner, owner);
+    EXPECT_EQ(chown(tree.Path(rel).c_str(), owner, owner), 0);
     chmod(tree.Path(rel).c_str(), mode);
   }
   // Puts "a/prefix" back as the folder (exchanged: as the link).

@@ -35,6 +35,7 @@ class RealWineTest : public testing::Test {
     }
     tree_ = std::make_unique<TempTree>();
     prefix_ = tree_->Root().string() + "/prefix";
+    std::filesystem::create_directory(tree_->Root() / "home");
     if (Run({wine_, "wineboot", "--init"}, 300s) != 0) {
       setupError_ = "wineboot --init failed or took over five minutes in " + prefix_;
       return;
@@ -69,13 +70,19 @@ class RealWineTest : public testing::Test {
     if (tree_) StopServer();
   }
 
-  // Runs a program in the prefix, detached from the test runner, with no add-on installers and
-  // no display.
+  // Runs a program in the prefix, detached from the test runner, with no add-on installers, no
+  // display and a home of the test's own, so that Wine writes nothing outside the test's tree
+  // (its menu builder puts a new prefix's file types into the home's menus).
   static int Run(std::vector<std::string> argv, std::chrono::seconds limit) {
+    const std::string home = tree_->Root().string() + "/home";
     return RunProcess(argv,
                       {{"WINEPREFIX", prefix_},
                        {"WINEDEBUG", "-all"},
                        {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+                       {"HOME", home},
+                       {"XDG_CONFIG_HOME", home + "/.config"},
+                       {"XDG_CACHE_HOME", home + "/.cache"},
+                       {"XDG_DATA_HOME", home + "/.local/share"},
                        {"DISPLAY", std::nullopt},
                        {"WAYLAND_DISPLAY", std::nullopt}},
                       limit);

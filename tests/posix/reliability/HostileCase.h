@@ -44,6 +44,10 @@ void ProfileRest(const TreeBuilder& root, const std::string& dir);
 // A prefs.js with two URL-history lines and two other lines.
 std::string SmallPrefs(const std::string& tag);
 
+// The case's tree below an empty root and outside: the sound profile and Internet Explorer
+// directory unless told otherwise, then the hostile part.
+void BuildCase(const HostileCase& c, const TreeBuilder& root, const TreeBuilder& outside);
+
 // The outcome of a button whose history step hits a run-time error: the URL-history reset and the
 // combined run both end with it.
 std::map<std::string, std::string> HistoryFails(const std::string& number);
@@ -54,5 +58,7 @@ std::vector<HostileCase> SpecialFileCases();
 std::vector<HostileCase> PermissionCases();
 std::vector<HostileCase> NameCases();
 std::vector<HostileCase> SizeCases();
+// Every case of the corpus.
+std::vector<HostileCase> AllHostileCases();
 
 }  // namespace sw::test

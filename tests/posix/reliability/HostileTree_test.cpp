@@ -19,14 +19,6 @@ namespace {
 const std::string kIe = "Temporary Internet Files/";
 const std::string kGoodPrefs = SmallPrefs("good");
 
-std::vector<HostileCase> AllCases() {
-  std::vector<HostileCase> all;
-  for (auto kind : {LinkCases, SpecialFileCases, PermissionCases, NameCases, SizeCases}) {
-    for (HostileCase& c : kind()) all.push_back(std::move(c));
-  }
-  return all;
-}
-
 // The figures of the whole corpus, printed once all cases ran (each case checks its own).
 Tally& Corpus() {
   static Tally* const tally = new Tally("hostile trees, every button", true);
@@ -51,13 +43,7 @@ void Build(const HostileCase& c, const TreeBuilder& root, const TreeBuilder& out
   }
   RemoveTree(outside.Top());
   outside.Dir("");
-  if (c.soundProfile) SoundProfile(root, "good/", kGoodPrefs);
-  if (c.soundIe) {
-    root.File(kIe + "Cookie1.txt", "cookie");
-    root.File(kIe + "page.htm", "page");
-    root.File(kIe + "sub/Cookie2.txt", "below the cache");
-  }
-  c.build(root, outside);
+  BuildCase(c, root, outside);
 }
 
 bool Gone(const std::string& path) { return ReadTreeState(path).empty(); }
@@ -148,7 +134,7 @@ TEST_P(HostileTree, EveryButtonIsSafeAndTellsTheUser) {
   Corpus().Add(tally);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, HostileTree, ::testing::ValuesIn(AllCases()),
+INSTANTIATE_TEST_SUITE_P(Corpus, HostileTree, ::testing::ValuesIn(AllHostileCases()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -49,7 +49,8 @@ void SwapForLink(const ProfileFixture& fixture, const std::string& rel) {
   if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     if (rename(path.c_str(), (path + ".moved").c_str()) != 0) return;
   }
-  if (!Exists(path)) (void)symlink(LinkTarget(rel).c_str(), path.c_str());
+  // A name taken meanwhile stays as it is: nothing is swapped.
+  if (!Exists(path) && symlink(LinkTarget(rel).c_str(), path.c_str()) != 0) return;
 }
 
 void SwapBack(const ProfileFixture& fixture, const std::string& rel) {

@@ -36,6 +36,7 @@ class SwapBeforeCall : public IFileSystem {
   long Calls() const { return calls_; }
 
   std::string ResolveFolder(const std::string& dir) override { return real_.ResolveFolder(dir); }
+  void RemoveWrittenFile(const std::string& path) override { real_.RemoveWrittenFile(path); }
   bool PathExists(const std::string& p) override { return Next(), real_.PathExists(p); }
   bool AnyFileMatches(const std::string& p) override { return Next(), real_.AnyFileMatches(p); }
   bool DeleteFiles(const std::string& p) override { return Next(), real_.DeleteFiles(p); }

@@ -35,6 +35,7 @@ class ActBefore : public IFileSystem {
       : real_(real), step_(step), act_(std::move(act)) {}
 
   std::string ResolveFolder(const std::string& d) override { return real_.ResolveFolder(d); }
+  void RemoveWrittenFile(const std::string& path) override { real_.RemoveWrittenFile(path); }
   bool PathExists(const std::string& p) override { return real_.PathExists(p); }
   bool AnyFileMatches(const std::string& p) override { return real_.AnyFileMatches(p); }
   bool DeleteFiles(const std::string& p) override { return real_.DeleteFiles(p); }
@@ -82,9 +83,9 @@ struct OtherUsersTree {
     tree.File("outside/setuid", "#!/bin/true\n");
     ChownTree(tree.Dir() + "outside", kOther, kOther);
     chmod(tree.Path("outside/others.txt").c_str(), 0666);
-    chown(tree.Path("outside/roots.txt").c_str(), 0, 0);
+    EXPECT_EQ(chown(tree.Path("outside/roots.txt").c_str(), 0, 0), 0);
     chmod(tree.Path("outside/roots.txt").c_str(), 0644);
-    chown(tree.Path("outside/setuid").c_str(), 0, 0);
+    EXPECT_EQ(chown(tree.Path("outside/setuid").c_str(), 0, 0), 0);
     chmod(tree.Path("outside/setuid").c_str(), 04755);
     outsideAtStart = Outside();
   }
@@ -242,17 +243,19 @@ TEST(OtherUsersProfileRace, AHardLinkRacingTheRenameNeverReachesOutside) {
   EXPECT_GT(refused, 0);
 }
 
-// The work file is the running user's alone while it is written and after a step fails, whether
-// it is new or one left by an earlier run: a private prefs.js is never readable by others through
-// it.
-TEST(PrivateWorkFile, PrefsNewIsPrivateWhileWrittenAndAfterAFailedStep) {
+// The work file is the running user's alone while it is written, whether it is new or one left by
+// an earlier run, and a step that fails takes it back: a private prefs.js is never readable by
+// others through it.
+TEST(PrivateWorkFile, PrefsNewIsPrivateWhileWrittenAndGoneAfterAFailedStep) {
   for (const bool leftBefore : {false, true}) {
     TempTree tree;
     tree.File("root/p/prefs.js", PrefsContent("p", 6, 40));
     if (leftBefore) {
       tree.File("root/p/PREFS.NEW", "left by an earlier run");
       chmod(tree.Path("root/p/PREFS.NEW").c_str(), 0644);
-      if (geteuid() == 0) chown(tree.Path("root/p/PREFS.NEW").c_str(), kOther, kOther);
+      if (geteuid() == 0) {
+        EXPECT_EQ(chown(tree.Path("root/p/PREFS.NEW").c_str(), kOther, kOther), 0);
+      }
     }
     tree.Mkdir("root/p/PREFS.BAK");  // the copy fails on it
     const std::string work = tree.Path("root/p/PREFS.NEW").string();
@@ -265,9 +268,9 @@ TEST(PrivateWorkFile, PrefsNewIsPrivateWhileWrittenAndAfterAFailedStep) {
     EXPECT_EQ(whileWritten.st_mode & 07777, 0600u) << leftBefore;
     EXPECT_EQ(whileWritten.st_uid, geteuid()) << leftBefore;
     struct stat after;
-    ASSERT_EQ(lstat(work.c_str(), &after), 0);
-    EXPECT_EQ(after.st_mode & 07777, 0600u) << leftBefore;
-    EXPECT_EQ(after.st_uid, geteuid()) << leftBefore;
+    EXPECT_NE(lstat(work.c_str(), &after), 0) << leftBefore;
+    EXPECT_EQ(errno, ENOENT) << leftBefore;
+    EXPECT_EQ(tree.Read("root/p/prefs.js"), PrefsContent("p", 6, 40)) << leftBefore;
   }
 }
 

@@ -48,7 +48,7 @@ void TreeBuilder::Dir(const std::string& rel, mode_t mode) const {
     return;
   }
   if (mkdirat(fd, last.c_str(), mode) != 0 && errno != EEXIST) ADD_FAILURE() << "mkdir " << rel;
-  fchmodat(fd, last.c_str(), mode, 0);
+  if (fchmodat(fd, last.c_str(), mode, 0) != 0) ADD_FAILURE() << "chmod " << rel;
   close(fd);
 }
 

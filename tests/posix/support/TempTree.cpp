@@ -69,7 +69,9 @@ int Empty(int dirFd) {
       }
     }
     if (!sub.empty()) {
-      fchmodat(dirFd, sub.c_str(), 0700, 0);
+      if (fchmodat(dirFd, sub.c_str(), 0700, 0) != 0) {
+        // Not ours to open up: whether it can still be emptied, openat below tells.
+      }
       const int child = openat(dirFd, sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (child >= 0) {
         close(dirFd);

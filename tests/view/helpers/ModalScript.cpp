@@ -145,8 +145,14 @@ void DoubleClickEntry(QFileDialog& dialog, const QString& entry) {
     return;
   }
   const QPoint at = list->visualRect(found).center();
+  const QDir before = dialog.directory();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  // On a busy machine the move lands after the double click returns; what the dialog does on
+  // arriving (queued) must run before the next step looks at it.
+  if (QTest::qWaitFor([&] { return dialog.directory() != before; }, 5000)) {
+    QCoreApplication::processEvents();
+  }
 }
 
 void LookIn(QFileDialog& dialog, const QString& folder) {

@@ -4,20 +4,15 @@
 
 #include <atomic>
 
+#include "platform/win32/NewerFunction.h"
+
 namespace sw::win32::xp {
 
 namespace {
 
 using TickCount64Fn = ULONGLONG(WINAPI*)();
 
-std::atomic<bool> gHidden{false};
 std::atomic<std::uint64_t> gLast{0};
-
-TickCount64Fn SystemTickCount64() {
-  static const auto fn = reinterpret_cast<TickCount64Fn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTickCount64")));
-  return gHidden ? nullptr : fn;
-}
 
 ULONGLONG WINAPI OurTickCount64() { return TickCount64(); }
 
@@ -30,7 +25,8 @@ std::uint64_t ExtendTicks(std::uint32_t now, std::uint64_t last) {
 }
 
 std::uint64_t TickCount64() {
-  if (const TickCount64Fn system = SystemTickCount64()) return system();
+  static const NewerFunction<TickCount64Fn> systemTickCount64(L"kernel32.dll", "GetTickCount64");
+  if (const TickCount64Fn system = systemTickCount64.Get()) return system();
   std::uint64_t last = gLast.load();
   for (;;) {
     const std::uint64_t now = ExtendTicks(GetTickCount(), last);
@@ -38,8 +34,6 @@ std::uint64_t TickCount64() {
     if (gLast.compare_exchange_weak(last, now)) return now;
   }
 }
-
-void HideSystemTickCount64(bool hidden) { gHidden = hidden; }
 
 }  // namespace sw::win32::xp
 

@@ -16,7 +16,4 @@ std::uint64_t ExtendTicks(std::uint32_t now, std::uint64_t last);
 // The count as the program's GetTickCount64 gives it.
 std::uint64_t TickCount64();
 
-// Tests only: with `hidden`, the system's GetTickCount64 counts as missing, as on Windows XP.
-void HideSystemTickCount64(bool hidden);
-
 }  // namespace sw::win32::xp

@@ -100,7 +100,8 @@ void Walk(MemoryReadAhead* ahead, const std::string& dir,
 void Build(Tree& t) {
   auto& root = t.listings["/r/"];
   for (int i = 0; i < 300; ++i) {
-    const std::string name = "w" + std::to_string(1000 + i);
+    std::string name = "w";  // appended: GCC 12 at -O3 warns about "w" + (-Wrestrict)
+    name += std::to_string(1000 + i);
     root.push_back({name, i % 2 == 0, i % 2 == 1});
     if (i % 2 == 0) {
       auto& sub = t.listings["/r/" + name + "/"];
