@@ -35,12 +35,17 @@ class PathList {
   // std::string&) but not change what it holds: the next path is made from it.
   template <class F>
   void ForEach(F&& f) const {
+    ForEachShared([&](std::string& path, size_t) { f(path); });
+  }
+  // The same, f(path, shared) told also how many bytes the path shares with the one before.
+  template <class F>
+  void ForEachShared(F&& f) const {
     std::string path;
     for (size_t i = 0; i < entries_.size(); ++i) {
       const size_t end = i + 1 < entries_.size() ? entries_[i + 1].offset : bytes_.size();
       path.resize(entries_[i].shared);
       path.append(bytes_, entries_[i].offset, end - entries_[i].offset);
-      f(path);
+      f(path, static_cast<size_t>(entries_[i].shared));
     }
   }
 

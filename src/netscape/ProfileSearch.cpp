@@ -69,15 +69,17 @@ class EnteredDirs {
 // and looked into in turn, and the first entry that is not a directory ends the chain as the file
 // found. Directories entered are noted in `entered`: a chain that reaches one of them was walked
 // before, so its walk is not repeated (and a deep chain of such names costs its length, not its
-// square). P is changed as the chain goes.
+// square). P is changed as the chain goes. `unchanged`: the bytes of P as the platform's search
+// was last started for them, kept so.
 void FollowChain(IFindApi& find, IUi& ui, std::string& P, const std::string& name,
-                 std::vector<std::string>& files, EnteredDirs& entered) {
+                 std::vector<std::string>& files, EnteredDirs& entered, size_t& unchanged) {
   clsFindFile finder(find, ui);
   bool begun = false;
   finder.mblnSuppressAllErrors = true;  // a directory that cannot be looked into holds nothing
   for (;;) {
     const size_t dirLength = P.size();
-    const std::string N = finder.Find(P.append(name), false);
+    const std::string N = finder.Find(P.append(name), false, unchanged);
+    unchanged = dirLength;
     P.resize(dirLength);
     if (N.empty()) return;
     if (!finder.IsDirectory()) {
@@ -156,7 +158,9 @@ class TreeWalk {
     const size_t dirLength = D_.size();
     Level level{dirLength, names_.size(), entries_.size(), entries_.size(), 0};
     // The pattern follows D in D's own buffer for the search: no string is made for it.
-    std::string N = finder_.Find(D_.append(strPattern_), false);
+    // Of a deep path, the platform looks only at what changed since the walk's last listing.
+    std::string N = finder_.Find(D_.append(strPattern_), false, unchanged_);
+    unchanged_ = dirLength;
     D_.resize(dirLength);
     for (; !N.empty(); N = finder_.FindNext()) {
       const bool directory = finder_.IsDirectory();
@@ -180,6 +184,7 @@ class TreeWalk {
     names_.resize(levels_.back().namesMark);
     levels_.pop_back();
     if (!levels_.empty()) D_.resize(levels_.back().dirLength);
+    unchanged_ = std::min(unchanged_, D_.size());
   }
 
   clsFindFile finder_;
@@ -189,6 +194,7 @@ class TreeWalk {
   const bool blnCollectDirs_;
   std::string D_;  // the directory the walk is in, ending with the separator
   bool recorded_ = false;
+  size_t unchanged_ = 0;  // bytes of D_ as the finder was last asked for them
   std::vector<Level> levels_;
   std::vector<Entry> entries_;
   std::string names_;
@@ -220,13 +226,17 @@ void Main::FindProfileFiles(const std::string& strFileName) {
     RunStep(lastFailure, [&] { FindFilesRecursive(mstrNetscapeDir, "*.*", nullptr, &dirs, true); });
     EnteredDirs entered;
     // The chain grows the list's own buffer for the path, and gives it back as it was.
-    dirs.ForEach([&](std::string& P) {
+    size_t unchanged = 0;  // bytes of P as the finder was last asked for them
+    dirs.ForEachShared([&](std::string& P, size_t shared) {
+      unchanged = std::min(unchanged, shared);
       RunStep(lastFailure, [&] { svc_.form.SetCaption(P); });
       if (!entered.Empty() && entered.Take(P)) return;
       const size_t length = P.size();
-      RunStep(lastFailure,
-              [&] { FollowChain(svc_.find, svc_.ui, P, strFileName, files, entered); });
+      RunStep(lastFailure, [&] {
+        FollowChain(svc_.find, svc_.ui, P, strFileName, files, entered, unchanged);
+      });
       P.resize(length);
+      unchanged = std::min(unchanged, length);
     });
   }
 

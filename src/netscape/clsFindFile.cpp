@@ -40,13 +40,19 @@ bool clsFindFile::IsCompressed() const {
 std::int32_t clsFindFile::NormalAttribute() const { return attr::kNormal; }
 
 std::string clsFindFile::Find(const std::string& strFile, bool blnShowError) {
+  return Find(strFile, blnShowError, 0);
+}
+
+std::string clsFindFile::Find(const std::string& strFile, bool blnShowError, size_t unchanged) {
   if (mlngFindHandle != 0) {
     if (blnShowError && ui_.ShowMessage("Cancel the current search?", mb::kQuestion) == mb::kNo) {
       return "";
     }
     CloseFind();
   }
-  const FindHandle handle = findApi_.FirstEntry(strFile, mudtFindData);
+  const FindHandle handle = unchanged == 0
+                                ? findApi_.FirstEntry(strFile, mudtFindData)
+                                : findApi_.FirstEntryAfter(strFile, unchanged, mudtFindData);
   if (handle == kInvalidFindHandle) {
     if (blnShowError) {
       ui_.ShowMessage(strFile + " could not be found!", mb::kWarning);

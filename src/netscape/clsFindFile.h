@@ -49,6 +49,9 @@ class clsFindFile {
   // Nothing found: with blnShowError a warning naming strFile and ""; else with
   // mblnSuppressAllErrors ""; else a RunTimeError (kNotFoundError, kNotFoundSource).
   std::string Find(const std::string& strFile, bool blnShowError);
+  // The same, the caller vouching that the first `unchanged` bytes of strFile are those of the
+  // path that the platform's search was started for last.
+  std::string Find(const std::string& strFile, bool blnShowError, size_t unchanged);
   // The next entry's name; "" (and the search closed) when none is left.
   std::string FindNext();
   // The current entry's short name, or its long name when it has no short one of its own.

@@ -70,6 +70,14 @@ class IFindApi {
   // record holds the names and, of the attributes, the directory and reparse-point bits; the
   // other fields may be left at zero until EntryDetails fills them.
   virtual FindHandle FirstEntry(const std::string& fileName, FindData& findData) = 0;
+  // The same, the caller vouching that the first `unchanged` bytes of fileName are those of the
+  // path of the call to either before (a walk knows where its path changed): of a deep path,
+  // only the rest need be looked at.
+  virtual FindHandle FirstEntryAfter(const std::string& fileName, size_t unchanged,
+                                     FindData& findData) {
+    (void)unchanged;
+    return FirstEntry(fileName, findData);
+  }
   // Fills the record with the next entry, as FirstEntry does; false when none is left or the
   // handle is not open.
   virtual bool NextEntry(FindHandle handle, FindData& findData) = 0;

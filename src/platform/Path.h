@@ -35,4 +35,12 @@ inline size_t SharedLength(std::string_view a, std::string_view b) {
   return shared;
 }
 
+// The same, for strings known to share at least their first `known` bytes: only the rest is
+// compared.
+inline size_t SharedLength(std::string_view a, std::string_view b, size_t known) {
+  if (known > a.size()) known = a.size();
+  if (known > b.size()) known = b.size();
+  return known + SharedLength(a.substr(known), b.substr(known));
+}
+
 }  // namespace sw

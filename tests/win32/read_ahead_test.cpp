@@ -24,9 +24,10 @@ namespace {
 struct Watched : FaultyFindApi {
   Watched(IFindApi& real, std::function<void()> before)
       : FaultyFindApi(real, Fault::NotFound, 0), before_(std::move(before)) {}
-  FindHandle FirstEntry(const std::string& name, FindData& data) override {
+  // Every search starts here: FirstEntry comes this way too.
+  FindHandle FirstEntryAfter(const std::string& name, size_t unchanged, FindData& data) override {
     before_();
-    return FaultyFindApi::FirstEntry(name, data);
+    return FaultyFindApi::FirstEntryAfter(name, unchanged, data);
   }
   std::function<void()> before_;
 };

@@ -47,22 +47,22 @@ const std::string& KeptListings::PathOf(size_t k, std::string& out) const {
   return out;
 }
 
-void KeptListings::Keep(std::string_view dir, const Listing& names) {
+bool KeptListings::Keep(std::string_view dir, const Listing& names, size_t known) {
   size_t bytes = 0;
   for (size_t i = 0; i < names.Size(); ++i) {
     const size_t length = names.Name(i).size();
-    if (length > kMaxName) return;
+    if (length > kMaxName) return false;
     bytes += length + 1;
   }
   size_t shared = 0;
   const bool whole =
       kept_.empty() || sinceWhole_ + 1 >= std::max(kWholeEvery, dir.size() / kWholeBytesEach);
   if (!whole) {
-    shared = SharedLength(lastPath_, dir);
+    shared = SharedLength(lastPath_, dir, known);
   }
   const std::string_view rest = dir.substr(shared);
   const size_t cost = rest.size() + bytes + sizeof(Kept) + sizeof(index_[0]);
-  if (held_ + cost > kMaxBytes) return;
+  if (held_ + cost > kMaxBytes) return false;
   held_ += cost;
   char* out = Take(rest.size() + bytes);
   const auto at = static_cast<std::uint32_t>(kept_.size());
@@ -80,23 +80,30 @@ void KeptListings::Keep(std::string_view dir, const Listing& names) {
     std::memcpy(out, name.data(), name.size());
     out += name.size();
   }
+  return true;
 }
 
-const std::string& KeptListings::CursorPath(size_t k) {
+const std::string& KeptListings::CursorPath(size_t k, size_t& agrees) {
   if (cursorPathOf_ + 1 == k) {
     cursorPath_.resize(kept_[k].shared);
     cursorPath_.append(kept_[k].path, kept_[k].pathLength);
+    agrees = std::min<size_t>(agrees, kept_[k].shared);
   } else if (cursorPathOf_ != k) {
     PathOf(k, cursorPath_);
+    agrees = 0;
   }
   cursorPathOf_ = k;
   return cursorPath_;
 }
 
-const KeptListings::Kept* KeptListings::FindKept(std::string_view dir) {
+const KeptListings::Kept* KeptListings::FindKept(std::string_view dir, size_t known) {
+  size_t agrees = cursorIsLast_ ? known : 0;
+  cursorIsLast_ = false;
   for (size_t k = cursor_; k < kept_.size() && k < cursor_ + 2; ++k) {
-    if (CursorPath(k) == dir) {
+    const std::string& path = CursorPath(k, agrees);
+    if (path.size() == dir.size() && SharedLength(path, dir, agrees) == dir.size()) {
       cursor_ = k + 1;
+      cursorIsLast_ = true;
       return &kept_[k];
     }
   }
@@ -120,6 +127,10 @@ const KeptListings::Kept* KeptListings::FindKept(std::string_view dir) {
        it != index_.end() && it->first == hash; ++it) {
     if (PathOf(it->second, scratch_) == dir) {
       cursor_ = it->second + 1;
+      // The next lookup most likely follows from here.
+      cursorPath_.swap(scratch_);
+      cursorPathOf_ = it->second;
+      cursorIsLast_ = true;
       return &kept_[it->second];
     }
   }
@@ -127,8 +138,8 @@ const KeptListings::Kept* KeptListings::FindKept(std::string_view dir) {
 }
 
 KeptListings::Lookup KeptListings::Find(std::string_view dir, std::string_view name,
-                                        std::string& stored) {
-  const Kept* kept = FindKept(dir);
+                                        std::string& stored, size_t known) {
+  const Kept* kept = FindKept(dir, known);
   if (kept == nullptr) return Lookup::Unknown;
   std::string_view best;
   bool found = false;
@@ -158,6 +169,7 @@ void KeptListings::Clear() {
   std::string().swap(scratch_);
   std::string().swap(cursorPath_);
   cursorPathOf_ = SIZE_MAX;
+  cursorIsLast_ = false;
   std::vector<std::pair<size_t, std::uint32_t>>().swap(index_);
   cursor_ = 0;
 }

@@ -19,14 +19,16 @@ namespace sw {
 class KeptListings {
  public:
   // Keeps the names of `names` (all entries of the directory) under `dir`, the directory's path as
-  // the walk gave it. Past a bound on the memory held, further listings are not kept.
-  void Keep(std::string_view dir, const Listing& names);
+  // the walk gave it. Past a bound on the memory held, further listings are not kept: false.
+  // `known`: how many bytes `dir` is known to share with the directory kept before.
+  bool Keep(std::string_view dir, const Listing& names, size_t known = 0);
 
   // What a kept listing of `dir` tells of `name`: Unknown when none is kept, Absent when it holds
   // no entry equal to `name` without regard to ASCII case, else Listed with `stored` set to the
   // entry that `name` stands for (itself when listed, else the first such entry in listing order).
+  // `known`: how many bytes `dir` is known to share with the `dir` of the call before.
   enum class Lookup { Unknown, Absent, Listed };
-  Lookup Find(std::string_view dir, std::string_view name, std::string& stored);
+  Lookup Find(std::string_view dir, std::string_view name, std::string& stored, size_t known = 0);
 
   void Clear();
 
@@ -44,10 +46,11 @@ class KeptListings {
   };
   // The path of kept_[k], put together in `out`.
   const std::string& PathOf(size_t k, std::string& out) const;
-  // The path of kept_[k], from the one put together before when it is kept_[k - 1].
-  const std::string& CursorPath(size_t k);
+  // The path of kept_[k], from the one put together before when it is kept_[k - 1]; `agrees`, the
+  // bytes it is known to share with a path, is cut to what stays.
+  const std::string& CursorPath(size_t k, size_t& agrees);
   // The kept listing of `dir`, or nullptr.
-  const Kept* FindKept(std::string_view dir);
+  const Kept* FindKept(std::string_view dir, size_t known);
   // Room for `bytes` more, in blocks that never move: what is kept is written once, and memory is
   // taken only as it is used.
   char* Take(size_t bytes);
@@ -65,6 +68,7 @@ class KeptListings {
   size_t cursor_ = 0;
   std::string cursorPath_;  // the path of kept_[cursorPathOf_]
   size_t cursorPathOf_ = SIZE_MAX;
+  bool cursorIsLast_ = false;  // cursorPath_ is the `dir` of the last Find
   std::vector<std::pair<size_t, std::uint32_t>> index_;  // (hash of the path, kept_ index), sorted
 };
 

@@ -142,11 +142,12 @@ class ReadAhead {
   // The walk is about to list `dir` whole. When it was read ahead, its listing goes to `out`, its
   // open folder to `folder` (when it has subdirectories), and true; false when the walk must read
   // it itself. Waits for a read under way. What was read ahead of an earlier place of the walk is
-  // dropped: the walk has passed it.
-  bool Take(std::string_view dir, Names& out, std::shared_ptr<Folder>& folder) {
+  // dropped: the walk has passed it. `known`: how many bytes `dir` is known to share with the
+  // directory taken before (a walk knows where its path changed).
+  bool Take(std::string_view dir, Names& out, std::shared_ptr<Folder>& folder, size_t known = 0) {
     unread_.reset();
     // Every frame's path is the start of the walk's: one comparison tells which lie above `dir`.
-    const size_t shared = SharedLength(walkPath_, dir);
+    const size_t shared = SharedLength(walkPath_, dir, known);
     while (!stack_.empty() &&
            !(stack_.back().pathLength <= shared && stack_.back().pathLength < dir.size())) {
       Leave();

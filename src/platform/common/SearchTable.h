@@ -38,6 +38,12 @@ class SearchTable {
     return true;
   }
 
+  // Calls f(search) for every open search.
+  template <class F>
+  void ForEach(F&& f) {
+    for (auto& open : open_) f(*open.second);
+  }
+
   // Takes the search of that handle out of the table; null when it is not open.
   std::unique_ptr<Search> Remove(FindHandle handle) {
     const auto it = std::find_if(open_.begin(), open_.end(),

@@ -16,15 +16,16 @@ constexpr size_t kMaxAnchors = 32;
 
 }  // namespace
 
-void DirAnchors::LeaveFor(std::string_view dir) {
+void DirAnchors::LeaveFor(std::string_view dir, size_t known) {
   if (anchors_.empty()) return;
-  const size_t shared = SharedLength(path_, dir);
+  const size_t shared = SharedLength(path_, dir, known);
   while (!anchors_.empty() && anchors_.back().pathLength > shared) anchors_.pop_back();
   path_.resize(anchors_.empty() ? 0 : anchors_.back().pathLength);
 }
 
-bool DirAnchors::OpenChild(std::string_view dir, OpenedDir& opened, bool forReading) {
-  LeaveFor(dir);
+bool DirAnchors::OpenChild(std::string_view dir, OpenedDir& opened, bool forReading,
+                           size_t known) {
+  LeaveFor(dir, known);
   if (anchors_.empty()) return false;
   const int mode = forReading ? O_RDONLY : O_PATH;
   const int anchor = anchors_.back().fd.Get();
@@ -51,9 +52,9 @@ bool DirAnchors::OpenChild(std::string_view dir, OpenedDir& opened, bool forRead
   return true;
 }
 
-void DirAnchors::Hold(std::string_view dir, int openFd, bool leftFor) {
+void DirAnchors::Hold(std::string_view dir, int openFd, bool leftFor, size_t known) {
   if (dir.empty() || dir.front() != '/' || dir.back() != '/') return;
-  if (!leftFor) LeaveFor(dir);  // a directory reached without OpenChild leaves the ones beside it
+  if (!leftFor) LeaveFor(dir, known);  // a directory reached without OpenChild leaves the ones beside it
   if (!anchors_.empty() && anchors_.back().pathLength == dir.size()) return;  // dir itself
   UniqueFd fd(openat(openFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!fd.Valid()) return;

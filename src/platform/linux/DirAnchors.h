@@ -22,12 +22,18 @@ class DirAnchors {
   // anchor. The component is resolved as OpenDirectory resolves a last component: exactly, else
   // without regard to ASCII case, a link giving isLink. False when no anchor fits; `opened` is
   // then untouched.
-  bool OpenChild(std::string_view dir, OpenedDir& opened, bool forReading = true);
+  // `known`: how many bytes `dir` is known to share with the deepest anchor's path.
+  bool OpenChild(std::string_view dir, OpenedDir& opened, bool forReading = true,
+                 size_t known = 0);
 
   // Holds `dir`, whose directory `openFd` is open, as the next anchor; the shallowest anchor is
   // let go when too many are held. `leftFor` says that OpenChild has just let go of those not
   // above `dir`, so that they need not be compared again.
-  void Hold(std::string_view dir, int openFd, bool leftFor = false);
+  void Hold(std::string_view dir, int openFd, bool leftFor = false, size_t known = 0);
+
+  // The length of the deepest anchor's path; after OpenChild or Hold of an absolute `dir` ending
+  // with '/', that path is the start of `dir`.
+  size_t PathLength() const { return path_.size(); }
 
   void Clear() {
     anchors_.clear();
@@ -36,7 +42,7 @@ class DirAnchors {
 
  private:
   // Lets go the anchors that are neither above `dir` nor `dir` itself.
-  void LeaveFor(std::string_view dir);
+  void LeaveFor(std::string_view dir, size_t known);
 
   // Each anchor's path is the start of the deepest one's: the path is held once.
   struct Anchor {

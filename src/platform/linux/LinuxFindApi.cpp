@@ -29,11 +29,23 @@ bool IsSubdirectory(std::string_view name, unsigned char type) {
   return type == DT_DIR && name != "." && name != "..";
 }
 
+// What the anchors' path shares with `dir` once they were opened from or held for it: all of it
+// when `dir` is a directory path they take, else nothing known.
+size_t AnchorsKnown(const linuxfs::DirAnchors& anchors, std::string_view dir) {
+  const bool taken = !dir.empty() && dir.front() == '/' && dir.back() == '/';
+  return taken ? anchors.PathLength() : 0;
+}
+
 }  // namespace
 
 // One listing, taken whole when the search started; the directory is closed by then.
 struct LinuxFindApi::Search {
-  std::string dir;    // the directory part of the path searched, as given
+  // The directory part of the path searched, as given: the start of lastPath_ till a later search
+  // changes that, then held here. Down a deep walk each search is closed before the next starts,
+  // and its path is never copied.
+  std::string dir;
+  size_t dirLength = 0;
+  bool dirHeld = false;
   sw::Listing names;  // in listing order
   size_t next = 0;    // the entry to deliver next
 
@@ -98,13 +110,17 @@ int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   sw::Listing& names = search.names;
   std::shared_ptr<linuxfs::UniqueFd> readFd;
   linuxfs::OpenedDir dir;
-  const bool readAhead =
-      walked && readAhead_ != nullptr && readAhead_->Take(parts.dir, names, readFd);
+  bool readAhead = false;
+  if (walked && readAhead_ != nullptr) {
+    readAhead = readAhead_->Take(parts.dir, names, readFd, known_.readAhead);
+    known_.readAhead = parts.dir.size();
+  }
   bool anchored = false;  // opened from an anchor, the anchors left for it
   if (!readAhead) {
     dir = OpenWalked(parts.dir, [&] {
       linuxfs::OpenedDir opened;
-      anchored = scoped && anchors_->OpenChild(parts.dir, opened);
+      anchored = scoped && anchors_->OpenChild(parts.dir, opened, true, known_.anchors);
+      if (scoped) known_.anchors = AnchorsKnown(*anchors_, parts.dir);
       if (!anchored) opened = linuxfs::OpenDirectory(parts.dir, true);
       return opened;
     });
@@ -115,10 +131,11 @@ int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   }
   if (!walked) return 0;
   const int fd = readAhead ? (readFd != nullptr ? readFd->Get() : -1) : dir.fd.Get();
-  kept_->Keep(parts.dir, names);
+  if (kept_->Keep(parts.dir, names, known_.kept)) known_.kept = parts.dir.size();
   for (size_t i = 0; i < names.Size(); ++i) {
     if (IsSubdirectory(names.Name(i), names.Type(i))) {
-      anchors_->Hold(parts.dir, fd, anchored);
+      anchors_->Hold(parts.dir, fd, anchored, known_.anchors);
+      known_.anchors = AnchorsKnown(*anchors_, parts.dir);
       if (readAhead_ != nullptr) {
         readAhead_->Offer(parts.dir, names, [fd]() -> std::unique_ptr<linuxfs::UniqueFd> {
           const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -135,14 +152,15 @@ void LinuxFindApi::LookUpScoped(const sw::PathParts& parts, Search& search) {
   // A name that the directory's listing did not hold is not there; one that it held is looked up
   // anew, so that what is found exists now.
   std::string stored;
-  const KeptListings::Lookup kept = kept_->Find(parts.dir, parts.last, stored);
+  const KeptListings::Lookup kept = kept_->Find(parts.dir, parts.last, stored, known_.found);
+  known_.found = parts.dir.size();
   if (kept == KeptListings::Lookup::Absent) return;
   const bool absolute = !parts.dir.empty() && parts.dir.front() == '/';
   linuxfs::OpenedDir dir = OpenWalked(parts.dir, [&] {
     linuxfs::OpenedDir opened;
-    if (!absolute || !anchors_->OpenChild(parts.dir, opened, false)) {
-      opened = linuxfs::OpenDirectory(parts.dir, false);
-    }
+    const bool anchored = absolute && anchors_->OpenChild(parts.dir, opened, false, known_.anchors);
+    if (absolute) known_.anchors = AnchorsKnown(*anchors_, parts.dir);
+    if (!anchored) opened = linuxfs::OpenDirectory(parts.dir, false);
     return opened;
   });
   if (!dir.fd.Valid()) return;  // missing, or a link: nothing to find there
@@ -153,12 +171,32 @@ void LinuxFindApi::LookUpScoped(const sw::PathParts& parts, Search& search) {
   }
   // A walk down a chain of directories of the searched name looks into each from its parent.
   if (absolute && !search.names.Empty() && search.names.Type(0) == DT_DIR) {
-    anchors_->Hold(parts.dir, dir.fd.Get());
+    anchors_->Hold(parts.dir, dir.fd.Get(), false, known_.anchors);
+    known_.anchors = AnchorsKnown(*anchors_, parts.dir);
   }
 }
 
 FindHandle LinuxFindApi::FirstEntry(const std::string& fileName, FindData& findData) {
-  if (fileName.find('\0') != std::string::npos) return kInvalidFindHandle;
+  return FirstEntryAfter(fileName, 0, findData);
+}
+
+FindHandle LinuxFindApi::FirstEntryAfter(const std::string& fileName, size_t unchanged,
+                                         FindData& findData) {
+  const size_t same = SharedLength(lastPath_, fileName, unchanged);
+  // The last path held no NUL: only the rest can. It keeps what precedes one, which is what a
+  // caller's next path may say it shares.
+  const size_t nul = fileName.find('\0', same);
+  searches_.ForEach([&](Search& open) {
+    if (open.dirHeld || open.dirLength <= same) return;
+    open.dir.assign(lastPath_, 0, open.dirLength);
+    open.dirHeld = true;
+  });
+  lastPath_.resize(same);
+  lastPath_.append(fileName, same, nul == std::string::npos ? nul : nul - same);
+  for (size_t* known : {&known_.readAhead, &known_.anchors, &known_.kept, &known_.found}) {
+    *known = std::min(*known, same);
+  }
+  if (nul != std::string::npos) return kInvalidFindHandle;
   const sw::PathParts parts = sw::SplitLast(fileName);
   const bool lookup = !parts.last.empty() && !sw::HasWildcards(parts.last);
   std::unique_ptr<Search> search = NewSearch();
@@ -178,7 +216,9 @@ FindHandle LinuxFindApi::FirstEntry(const std::string& fileName, FindData& findD
     Recycle(std::move(search));
     return kInvalidFindHandle;
   }
-  search->dir.assign(parts.dir);  // only a search that found something is asked of its entries
+  // Only a search that found something is asked of its entries. lastPath_ is fileName now.
+  search->dirLength = parts.dir.size();
+  search->dirHeld = false;
   return Start(std::move(search), findData);
 }
 
@@ -191,7 +231,10 @@ bool LinuxFindApi::EntryDetails(FindHandle handle, FindData& findData) {
   if (search == nullptr || search->next == 0) return false;
   const size_t i = search->next - 1;
   // Looked up again by its path, the listed directory taken as the listing took it.
-  const linuxfs::OpenedDir dir = linuxfs::OpenDirectory(search->dir, false);
+  const std::string_view path =
+      search->dirHeld ? std::string_view(search->dir)
+                      : std::string_view(lastPath_).substr(0, search->dirLength);
+  const linuxfs::OpenedDir dir = linuxfs::OpenDirectory(path, false);
   if (!dir.fd.Valid()) return false;
   struct statx status;
   if (linuxfs::StatEntry(dir.fd.Get(), search->names.CName(i), status) != 0) return false;

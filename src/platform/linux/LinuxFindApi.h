@@ -37,6 +37,8 @@ class LinuxFindApi : public IFindApi {
   ~LinuxFindApi() override;
 
   FindHandle FirstEntry(const std::string& fileName, FindData& findData) override;
+  FindHandle FirstEntryAfter(const std::string& fileName, size_t unchanged,
+                             FindData& findData) override;
   bool NextEntry(FindHandle handle, FindData& findData) override;
   bool EntryDetails(FindHandle handle, FindData& findData) override;
   bool CloseSearch(FindHandle handle) override;
@@ -69,6 +71,17 @@ class LinuxFindApi : public IFindApi {
   std::unique_ptr<sw::KeptListings> kept_;
   std::unique_ptr<linuxfs::DirAnchors> anchors_;
   std::unique_ptr<ReadAhead<linuxfs::ReadAheadSystem>> readAhead_;  // while a scope is open
+  // The path of the last search started. Deep paths are long, and a walk's next one shares most
+  // of it: one comparison with it tells how much each helper's own path still shares with the
+  // next, so that theirs compare only the rest. Each counts the bytes its path is known to share
+  // with lastPath_.
+  std::string lastPath_;
+  struct Known {
+    size_t readAhead = 0;  // with the directory it took last
+    size_t anchors = 0;    // with the deepest anchor's
+    size_t kept = 0;       // with the directory kept last
+    size_t found = 0;      // with the directory of the last lookup in the kept listings
+  } known_;
 };
 
 }  // namespace sw

@@ -291,9 +291,11 @@ TEST(ReadAheadSearchChanges, ATreeChangedDuringTheListingsLeadsNowhereElse) {
   struct Changing : FaultyFindApi {
     using FaultyFindApi::FaultyFindApi;
     std::function<void()> atFirst;
-    FindHandle FirstEntry(const std::string& name, FindData& data) override {
+    // Every search starts here: FirstEntry comes this way too.
+    FindHandle FirstEntryAfter(const std::string& name, size_t unchanged,
+                               FindData& data) override {
       atFirst();
-      return FaultyFindApi::FirstEntry(name, data);
+      return FaultyFindApi::FirstEntryAfter(name, unchanged, data);
     }
   };
   for (long n : {2L, 5L, 20L, 60L, 120L}) {

@@ -10,17 +10,27 @@ FaultyFindApi::FaultyFindApi(IFindApi& real, Fault fault, long nth, std::vector<
     : real_(real), fault_(fault), nth_(nth), log_(log) {}
 
 FindHandle FaultyFindApi::FirstEntry(const std::string& fileName, FindData& findData) {
+  return FirstEntryAfter(fileName, 0, findData);
+}
+
+FindHandle FaultyFindApi::FirstEntryAfter(const std::string& fileName, size_t unchanged,
+                                          FindData& findData) {
   ++firstCalls_;
   if (fault_ != Fault::EndListing && firstCalls_ == nth_) {
     failedSearch_ = fileName;
     fired_ = true;
+    realHadLast_ = false;
     if (log_) log_->push_back(Event{"fault", "FirstEntry " + fileName, 0, {}});
     if (fault_ == Fault::Raise) {
       throw RunTimeError(err::kDeviceIOError, "Finder", "Device I/O error: " + fileName);
     }
     return kInvalidFindHandle;
   }
-  const FindHandle handle = real_.FirstEntry(fileName, findData);
+  // What the caller vouches for is of the path it gave last; the real search may not have seen it.
+  const size_t vouched = realHadLast_ ? unchanged : 0;
+  realHadLast_ = true;
+  const FindHandle handle = vouched == 0 ? real_.FirstEntry(fileName, findData)
+                                         : real_.FirstEntryAfter(fileName, vouched, findData);
   if (handle != kInvalidFindHandle) open_.emplace_back(handle, fileName);
   return handle;
 }

@@ -21,6 +21,8 @@ class FaultyFindApi : public IFindApi {
   FaultyFindApi(IFindApi& real, Fault fault, long nth, std::vector<Event>* log = nullptr);
 
   FindHandle FirstEntry(const std::string& fileName, FindData& findData) override;
+  FindHandle FirstEntryAfter(const std::string& fileName, size_t unchanged,
+                             FindData& findData) override;
   bool NextEntry(FindHandle handle, FindData& findData) override;
   bool EntryDetails(FindHandle handle, FindData& findData) override {
     return real_.EntryDetails(handle, findData);
@@ -49,6 +51,7 @@ class FaultyFindApi : public IFindApi {
   long nextCalls_ = 0;
   std::string failedSearch_;
   bool fired_ = false;
+  bool realHadLast_ = true;  // the last FirstEntry reached the real search
   std::vector<std::pair<FindHandle, std::string>> open_;  // what each open handle lists
 };
 

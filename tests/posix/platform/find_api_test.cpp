@@ -120,8 +120,8 @@ TEST_F(FindApi, TimesAreFileTimesOfTheEntry) {
 }
 
 TEST_F(FindApi, HandlesAreIndependentNeverZeroAndReleasedOnce) {
-  tree_.File("d/one");
-  tree_.File("e/two");
+  tree_.File("d/one", "1234");
+  tree_.File("e/two", "12");
   FindData first, second;
   const FindHandle a = api_.FirstEntry(tree_.Dir() + "d/*.*", first);
   const FindHandle b = api_.FirstEntry(tree_.Dir() + "e/t*", second);
@@ -136,6 +136,9 @@ TEST_F(FindApi, HandlesAreIndependentNeverZeroAndReleasedOnce) {
   EXPECT_EQ(first.cFileName, "..");
   ASSERT_TRUE(api_.NextEntry(a, first));
   EXPECT_EQ(first.cFileName, "one");
+  // Its details are of its own directory, whatever was searched since.
+  ASSERT_TRUE(api_.EntryDetails(a, first));
+  EXPECT_EQ(first.nFileSizeLow, 4u);
   EXPECT_FALSE(api_.NextEntry(a, first));
   EXPECT_TRUE(api_.CloseSearch(a));
   EXPECT_FALSE(api_.CloseSearch(a));
