@@ -26,7 +26,8 @@ namespace {
 constexpr size_t kSpareBytes = size_t{64} << 10;
 constexpr size_t kMaxSpare = 8;
 
-bool IsSubdirectory(std::string_view name, unsigned char type) {
+// Whether an entry is a folder that a walk may enter or look into (not "." or "..").
+bool IsSubfolder(std::string_view name, unsigned char type) {
   return type == DT_DIR && name != "." && name != "..";
 }
 
@@ -139,7 +140,7 @@ int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   const int fd = readAhead ? (readFd != nullptr ? readFd->Get() : -1) : dir.fd.Get();
   if (Kept().Keep(parts.dir, names, known_.kept)) known_.kept = parts.dir.size();
   for (size_t i = 0; i < names.Size(); ++i) {
-    if (IsSubdirectory(names.Name(i), names.Type(i))) {
+    if (IsSubfolder(names.Name(i), names.Type(i))) {
       anchors_->Hold(parts.dir, fd, anchored, known_.anchors);
       known_.anchors = AnchorsKnown(*anchors_, parts.dir);
       if (ReadingAhead() != nullptr) {
