@@ -73,6 +73,18 @@ bool ShowsMounted(const WinScratch& tree, const std::string& relative, bool moun
   return false;
 }
 
+// A mount of the host on the folder `relative` of the tree, undone by the host's `command` before
+// the tree goes.
+struct Unmount {
+  const WinScratch& tree;
+  std::string relative;
+  std::wstring command;
+  ~Unmount() {
+    RunOnHost(command);
+    ShowsMounted(tree, relative, false);
+  }
+};
+
 TEST(WineMounts, AMountPointIsAFolderAndAHostLinkToItIsNot) {
   if (!UnderWine()) GTEST_SKIP() << "host mount points are seen under Wine only";
   WinScratch tree;
@@ -80,15 +92,7 @@ TEST(WineMounts, AMountPointIsAFolderAndAHostLinkToItIsNot) {
   tree.Mkdir("root\\m");
   const std::wstring host = HostPath(tree.LongPath("root\\m"));
   RunOnHost(L"/bin/mount -t tmpfs -o size=1m sw-test \"" + host + L"\"");
-  // Unmounted before the tree goes.
-  struct Unmount {
-    const WinScratch& tree;
-    std::wstring path;
-    ~Unmount() {
-      RunOnHost(L"/bin/umount \"" + path + L"\"");
-      ShowsMounted(tree, "root\\m", false);
-    }
-  } const unmount{tree, host};
+  const Unmount unmount{tree, "root\\m", L"/bin/umount \"" + host + L"\""};
   if (!ShowsMounted(tree, "root\\m", true)) {
     GTEST_SKIP() << "no tmpfs could be mounted here (mounting needs root)";
   }
@@ -143,14 +147,7 @@ TEST(WineMounts, AFatDiskOfFuseTakesTheStepOverFilesSpeltOtherwise) {
   RunOnHost(L"/bin/sh -c \"{ command -v fusefat && truncate -s 32M '" + image +
             L"' && mkfs.fat -F 32 '" + image + L"' && fusefat -s -o rw+ '" + image + L"' '" + top +
             L"'; } >/dev/null 2>&1\"");
-  struct Unmount {
-    const WinScratch& tree;
-    std::wstring path;
-    ~Unmount() {
-      RunOnHost(L"/bin/sh -c \"fusermount -u '" + path + L"' 2>/dev/null\"");
-      ShowsMounted(tree, "fat", false);
-    }
-  } const unmount{tree, top};
+  const Unmount unmount{tree, "fat", L"/bin/sh -c \"fusermount -u '" + top + L"' 2>/dev/null\""};
   if (!ShowsMounted(tree, "fat", true)) {
     GTEST_SKIP() << "no FAT disk could be mounted here (root, /dev/fuse and fusefat needed)";
   }
