@@ -156,7 +156,8 @@ FindHandle Win32FindApi::FirstEntry(const std::string& fileName, FindData& findD
   if (walked) {
     ListWalked(fileName, parts.dir, *search);
   } else {
-    win32::PathMatches matches = win32::MatchPath(fileName, true, anchors_.get());
+    // Outside a scope nothing is opened from a held folder, which may have been renamed since.
+    win32::PathMatches matches = win32::MatchPath(fileName, true, ScopeAnchors());
     if (matches.error != 0) return kInvalidFindHandle;
     // A search follows a folder found by name into the next one: opened from this one.
     if (scoped && matches.folder.Valid() && win32::HasSubfolder(matches.entries)) {
@@ -182,7 +183,7 @@ bool Win32FindApi::EntryDetails(FindHandle handle, FindData& findData) {
     const std::wstring dir = WithoutSeparator(search->dir);
     const std::wstring path = entry.name == "." ? dir : WithoutSeparator(win32::DirectoryOf(dir));
     if (!win32::LookAt(path, data)) return false;
-  } else if (!win32::LookAtBelow(search->dir, entry, anchors_.get(), data)) {
+  } else if (!win32::LookAtBelow(search->dir, entry, ScopeAnchors(), data)) {
     return false;
   }
   findData.dwFileAttributes = Reported(data.dwFileAttributes);
@@ -196,6 +197,11 @@ bool Win32FindApi::EntryDetails(FindHandle handle, FindData& findData) {
   findData.cAlternateFileName = shortName && *shortName != entry.name ? *shortName : std::string();
   return true;
 }
+
+win32::DirAnchors* Win32FindApi::ScopeAnchors() { return Scoped() ? anchors_.get() : nullptr; }
+
+// The folders of the last walk are let go: none stays open while the program waits.
+void Win32FindApi::ScopeEnded() { anchors_->Clear(); }
 
 bool Win32FindApi::CloseSearch(FindHandle handle) { return Searches().Remove(handle) != nullptr; }
 

@@ -40,6 +40,9 @@ class Win32FindApi : public ScopedFinder<win32::Search, win32::ReadAheadSystem> 
   // A whole listing of a walk within a scope into `search`: read ahead, or read now and offered to
   // the readers; kept for the lookups. Raises as MatchPath does.
   void ListWalked(const std::string& fileName, std::string_view dir, Search& search);
+  // The held folders to open from: within a scope only.
+  win32::DirAnchors* ScopeAnchors();
+  void ScopeEnded() override;
 
   // The folders above the last one listed, held so that a walk down the tree opens each folder
   // from its parent.

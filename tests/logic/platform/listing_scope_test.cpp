@@ -210,6 +210,21 @@ const Row kRows[] = {
        EXPECT_EQ(outside[1], (Names{".", "..", "z"}));
        EXPECT_TRUE(outside[2].empty());
      }},
+    // Once the scope has ended, no folder of its walk is opened from again: a folder renamed
+    // since is not found at its old name.
+    {"AfterTheScopeAFolderIsFoundWhereItIsNow", Nothing,
+     [](Scoped& s) {
+       s.tree.File("p/sub/deeper/y");
+       {
+         const ListingScope scope(s.api);
+         ASSERT_FALSE(s.List("p/*.*").empty());
+         ASSERT_FALSE(s.List("p/sub/*.*").empty());
+       }
+       fs::rename(s.tree.Path("p/sub"), s.tree.Path("p/moved"));
+       EXPECT_TRUE(s.List("p/sub/deeper/*.*").empty());
+       EXPECT_TRUE(s.List("p/sub/*.*").empty());
+       EXPECT_EQ(s.List("p/moved/deeper/*.*"), (Names{".", "..", "y"}));
+     }},
     // Opened from its parent, a link below is still not entered.
     {"AWalkFromParentsEntersNoLink", Links({{"p/sub/linked", "elsewhere"}}),
      [](Scoped& s) {
