@@ -36,6 +36,12 @@ size_t AnchorsKnown(const linuxfs::DirAnchors& anchors, std::string_view dir) {
   return taken ? anchors.PathLength() : 0;
 }
 
+// Reads ahead as the system itself answers.
+const linuxfs::ReadAheadSystem& OwnReadAheadSystem() {
+  static const linuxfs::ReadAheadSystem system;
+  return system;
+}
+
 }  // namespace
 
 // One listing, taken whole when the search started; the directory is closed by then.
@@ -67,11 +73,16 @@ struct LinuxFindApi::Search {
 };
 
 unsigned LinuxFindApi::ReadAheadThreads() {
-  return std::max(kReadAheadThreads, 2 * linuxfs::ReadAheadSystem::Processors());
+  return std::max(kReadAheadThreads, 2 * linuxfs::UsableProcessors());
 }
 
 LinuxFindApi::LinuxFindApi(unsigned readAheadThreads)
+    : LinuxFindApi(readAheadThreads, OwnReadAheadSystem()) {}
+
+LinuxFindApi::LinuxFindApi(unsigned readAheadThreads,
+                           const linuxfs::ReadAheadSystem& readAheadSystem)
     : readAheadThreads_(readAheadThreads),
+      readAheadSystem_(readAheadSystem),
       kept_(std::make_unique<sw::KeptListings>()),
       anchors_(std::make_unique<linuxfs::DirAnchors>()) {}
 LinuxFindApi::~LinuxFindApi() = default;
@@ -264,7 +275,7 @@ void LinuxFindApi::Recycle(std::unique_ptr<Search> search) {
 
 void LinuxFindApi::BeginListingScope() {
   if (scopeDepth_++ == 0 && readAheadThreads_ > 0) {
-    readAhead_ = std::make_unique<linuxfs::ReadAhead>(readAheadThreads_);
+    readAhead_ = std::make_unique<linuxfs::ReadAhead>(readAheadSystem_, readAheadThreads_);
   }
 }
 

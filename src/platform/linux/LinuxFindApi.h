@@ -16,7 +16,7 @@ class ReadAhead;
 namespace linuxfs {
 class DirAnchors;
 struct OpenedDir;
-struct ReadAheadSystem;
+class ReadAheadSystem;
 }  // namespace linuxfs
 
 // Directory search on Linux. A listing is taken whole when the search starts (the directory is
@@ -34,6 +34,9 @@ class LinuxFindApi : public IFindApi {
   static constexpr unsigned kReadAheadThreads = 16;
   static unsigned ReadAheadThreads();  // kReadAheadThreads, or two a processor where that is more
   explicit LinuxFindApi(unsigned readAheadThreads = ReadAheadThreads());
+  // The same, reading ahead through `readAheadSystem` (it outlives the finder): a test's fails
+  // reads or counts them as from the disk.
+  LinuxFindApi(unsigned readAheadThreads, const linuxfs::ReadAheadSystem& readAheadSystem);
   ~LinuxFindApi() override;
 
   FindHandle FirstEntry(const std::string& fileName, FindData& findData) override;
@@ -68,6 +71,7 @@ class LinuxFindApi : public IFindApi {
   std::vector<std::unique_ptr<Search>> spare_;  // closed, kept for their buffers
   int scopeDepth_ = 0;
   const unsigned readAheadThreads_;
+  const linuxfs::ReadAheadSystem& readAheadSystem_;
   std::unique_ptr<sw::KeptListings> kept_;
   std::unique_ptr<linuxfs::DirAnchors> anchors_;
   std::unique_ptr<ReadAhead<linuxfs::ReadAheadSystem>> readAhead_;  // while a scope is open

@@ -60,6 +60,12 @@ std::wstring WithoutSeparator(std::wstring path) {
   return path;
 }
 
+// Reads ahead as the system itself answers.
+const win32::ReadAheadSystem& OwnReadAheadSystem() {
+  static const win32::ReadAheadSystem system;
+  return system;
+}
+
 }  // namespace
 
 struct Win32FindApi::Search {
@@ -84,8 +90,12 @@ struct Win32FindApi::Search {
 };
 
 Win32FindApi::Win32FindApi(unsigned readAheadThreads)
+    : Win32FindApi(readAheadThreads, OwnReadAheadSystem()) {}
+
+Win32FindApi::Win32FindApi(unsigned readAheadThreads, const win32::ReadAheadSystem& readAheadSystem)
     : anchors_(std::make_unique<win32::DirAnchors>()),
       readAheadThreads_(readAheadThreads),
+      readAheadSystem_(readAheadSystem),
       kept_(std::make_unique<KeptListings>()) {}
 Win32FindApi::~Win32FindApi() = default;
 
@@ -199,7 +209,7 @@ bool Win32FindApi::CloseSearch(FindHandle handle) { return searches_.Remove(hand
 
 void Win32FindApi::BeginListingScope() {
   if (scopeDepth_++ == 0 && readAheadThreads_ > 0) {
-    readAhead_ = std::make_unique<win32::ReadAhead>(readAheadThreads_);
+    readAhead_ = std::make_unique<win32::ReadAhead>(readAheadSystem_, readAheadThreads_);
   }
 }
 

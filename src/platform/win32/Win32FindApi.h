@@ -14,7 +14,7 @@ template <class System>
 class ReadAhead;
 namespace win32 {
 class DirAnchors;
-struct ReadAheadSystem;
+class ReadAheadSystem;
 }  // namespace win32
 
 // Directory search over the wide API. A listing is taken whole when the search starts
@@ -31,6 +31,9 @@ class Win32FindApi : public IFindApi {
  public:
   static constexpr unsigned kReadAheadThreads = 8;
   explicit Win32FindApi(unsigned readAheadThreads = kReadAheadThreads);
+  // The same, reading ahead through `readAheadSystem` (it outlives the finder): a test's fails
+  // reads or counts them as from the disk.
+  Win32FindApi(unsigned readAheadThreads, const win32::ReadAheadSystem& readAheadSystem);
   ~Win32FindApi() override;
 
   FindHandle FirstEntry(const std::string& fileName, FindData& findData) override;
@@ -54,6 +57,7 @@ class Win32FindApi : public IFindApi {
   std::unique_ptr<win32::DirAnchors> anchors_;
   int scopeDepth_ = 0;
   const unsigned readAheadThreads_;
+  const win32::ReadAheadSystem& readAheadSystem_;
   std::unique_ptr<KeptListings> kept_;
   std::unique_ptr<ReadAhead<win32::ReadAheadSystem>> readAhead_;  // while a scope is open
 };
