@@ -4,7 +4,9 @@
 Every source and header of the logic is compiled on its own with -H, which makes the compiler print
 each file it opens and how deep it is nested. Every file that a logic file opens must be another
 logic file or a header of the C++ library's own include directory: an OS header, a Qt header or a
-platform implementation fails, whatever its name and however it is reached.
+platform implementation fails, whatever its name and however it is reached. The search's read-ahead
+(platform/common/readahead) is held to the same, with its own files besides, but is no part of the
+logic: a logic file that opens one of them fails too.
 
 usage: check_layering.py COMPILER SRC_DIR [FILE...]   (FILE relative to SRC_DIR: check only those)
 """
@@ -14,6 +16,7 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 LOGIC_DIRS = ("app", "ie", "netscape", "platform/common")
+READ_AHEAD_DIR = "platform/common/readahead"
 
 
 def logic_files(src):
@@ -27,9 +30,13 @@ def logic_files(src):
     return sorted(os.path.realpath(f) for f in files)
 
 
+def is_read_ahead(path, src):
+    return os.path.relpath(path, src).startswith(READ_AHEAD_DIR + "/")
+
+
 def is_logic(path, src):
     rel = os.path.relpath(path, src)
-    if rel.startswith(".."):
+    if rel.startswith("..") or is_read_ahead(path, src):
         return False
     return os.path.dirname(rel) == "platform" or any(
         rel.startswith(d + "/") for d in LOGIC_DIRS)
@@ -77,13 +84,16 @@ def main():
                 bad.append(f"{f}: does not compile on its own:\n{error}")
                 continue
             for includer, included in pairs:
-                if not is_logic(includer, src):
+                if is_read_ahead(includer, src):
+                    if is_read_ahead(included, src):
+                        continue
+                elif not is_logic(includer, src):
                     continue
                 if is_logic(included, src) or os.path.dirname(included) == std:
                     continue
                 bad.append(f"{os.path.relpath(includer, src)} includes {included}")
     if bad:
-        print("The logic reaches outside itself and the C++ library:")
+        print("The logic (or the read-ahead) reaches outside itself and the C++ library:")
         print("\n".join(sorted(set(bad))))
         return 1
     print("layering clean")
