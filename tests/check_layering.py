@@ -6,7 +6,8 @@ each file it opens and how deep it is nested. Every file that a logic file opens
 logic file or a header of the C++ library's own include directory: an OS header, a Qt header or a
 platform implementation fails, whatever its name and however it is reached. The search's read-ahead
 (platform/common/readahead) is held to the same, with its own files besides, but is no part of the
-logic: a logic file that opens one of them fails too.
+logic library: a source of the logic that reaches one of its files fails too (a header that only
+the platforms' finders include may).
 
 usage: check_layering.py COMPILER SRC_DIR [FILE...]   (FILE relative to SRC_DIR: check only those)
 """
@@ -83,11 +84,18 @@ def main():
             if pairs is None:
                 bad.append(f"{f}: does not compile on its own:\n{error}")
                 continue
+            source = f.endswith(".cpp")
             for includer, included in pairs:
                 if is_read_ahead(includer, src):
                     if is_read_ahead(included, src):
                         continue
                 elif not is_logic(includer, src):
+                    continue
+                elif is_read_ahead(included, src):
+                    if source:
+                        bad.append(f"{os.path.relpath(f, src)}, compiled into the logic, reaches "
+                                   f"the read-ahead: {os.path.relpath(includer, src)} includes "
+                                   f"{os.path.relpath(included, src)}")
                     continue
                 if is_logic(included, src) or os.path.dirname(included) == std:
                     continue

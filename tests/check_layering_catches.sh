@@ -26,7 +26,7 @@ plant ie/RegAPI.cpp '#include "platform/linux/UniqueFd.h"'
 plant platform/common/NameRules.h '#include <sys/stat.h>'
 # The read-ahead is not the logic's, and holds to the logic's rule itself.
 plant netscape/ProfileSearch.cpp '#include "platform/common/readahead/ReadAhead.h"'
-plant platform/common/NameList.h '#include "platform/common/readahead/Tuning.h"'
+plant platform/common/NameList.cpp '#include "platform/common/readahead/Tuning.h"'
 plant platform/common/readahead/Readers.h '#include <dirent.h>'
 plant platform/common/readahead/Tuning.h '#include "platform/linux/UniqueFd.h"'
 # Reached through a header of the logic that only wraps it.
