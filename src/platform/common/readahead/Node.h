@@ -46,7 +46,7 @@ struct Node {
   Names names;
   std::shared_ptr<Folder> folder;
   std::vector<std::shared_ptr<Node>> children;  // its predicted subdirectories, in order
-  bool counted = false;  // a reader took it, so it counts against the window
+  bool counted = false;                         // a reader took it, so it counts against the window
   // Which thread made it, and which read it: what a thread allocated is best freed there.
   bool madeByReader = false;
   bool readByReader = false;
@@ -59,7 +59,8 @@ template <class System>
 bool LeftBehind(const Node<System>& dir) {
   if (dir.dropped.load()) return true;
   if (dir.state.load() == kTaken) return false;
-  for (std::shared_ptr<Node<System>> up = dir.parent.lock(); up != nullptr; up = up->parent.lock()) {
+  for (std::shared_ptr<Node<System>> up = dir.parent.lock(); up != nullptr;
+       up = up->parent.lock()) {
     if (up->dropped.load()) return true;
     if (up->state.load() == kTaken) return false;
   }

@@ -236,10 +236,10 @@ class Readers : protected Handover<System> {
   // Each reader's own, for it alone to wake when it is engaged: waking all to engage one would
   // have each take the lock for nothing.
   const std::unique_ptr<std::condition_variable[]> park_;
-  size_t cachedReads_ = 0;                       // reads from the cache since the last from the disk
-  std::vector<Run> pending_;                     // a heap, the nearest to the walk first
-  std::atomic<bool> roomWanted_{false};          // a reader waits for the window to empty
-  std::vector<std::vector<NodePtr>> toFree_;     // released by the walk
+  size_t cachedReads_ = 0;                    // reads from the cache since the last from the disk
+  std::vector<Run> pending_;                  // a heap, the nearest to the walk first
+  std::atomic<bool> roomWanted_{false};       // a reader waits for the window to empty
+  std::vector<std::vector<NodePtr>> toFree_;  // released by the walk
   std::vector<std::thread> workers_;
 };
 
