@@ -41,7 +41,8 @@ struct Tuning {
   // Turns of the walk's wait awake for a read under way before it sleeps: about a read from the
   // cache.
   static constexpr int kSpins = 2000;
-  // Tries at the readers' lock before sleeping on it: it is held for a microsecond or so at a time.
+  // Tries at the readers' lock (one turn of Pause() apart) before sleeping on it: it is held for
+  // microseconds at a time, and a hundred turns cost less than a wake-up.
   static constexpr int kLockTries = 100;
 
   // One turn of a wait awake. On x86 the `pause` instruction: it tells the processor that the loop
