@@ -59,11 +59,8 @@ struct LinuxFindApi::Search {
 
   void Deliver(FindData& data) {
     const size_t i = next++;
-    const unsigned char type = names.Type(i);
     // Only what the listing tells; EntryDetails adds the rest.
-    data.dwFileAttributes = type == DT_DIR   ? attr::kDirectory
-                            : type == DT_LNK ? attr::kReparsePoint
-                                             : 0;
+    data.dwFileAttributes = linuxfs::ListedAttributes(names.Type(i));
     data.ftCreationTime = data.ftLastAccessTime = data.ftLastWriteTime = FileTime{};
     data.nFileSizeHigh = data.nFileSizeLow = 0;
     data.dwReserved0 = data.dwReserved1 = 0;

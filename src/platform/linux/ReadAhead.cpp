@@ -26,8 +26,6 @@ bool HasSubdirectory(const Listing& names) {
 
 }  // namespace
 
-bool ReadAheadSystem::Entered(const Listing& names, size_t i) { return names.Type(i) == DT_DIR; }
-
 bool ReadAheadSystem::Read(const UniqueFd& parent, std::string_view name, Listing& out,
                            std::unique_ptr<UniqueFd>& opened) const {
   const std::string component(name);

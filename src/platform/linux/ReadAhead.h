@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/common/NameList.h"
 #include "platform/common/readahead/ReadAhead.h"
+#include "platform/linux/Listing.h"
 #include "platform/linux/UniqueFd.h"
 
 namespace sw::linuxfs {
@@ -28,7 +30,9 @@ class ReadAheadSystem {
 
   static size_t Count(const Listing& names) { return names.Size(); }
   static std::string_view Name(const Listing& names, size_t i) { return names.Name(i); }
-  static bool Entered(const Listing& names, size_t i);
+  static std::uint32_t Attributes(const Listing& names, size_t i) {
+    return ListedAttributes(names.Type(i));
+  }
   virtual bool Read(const UniqueFd& parent, std::string_view name, Listing& out,
                     std::unique_ptr<UniqueFd>& opened) const;
   // Descriptors held at most, fewer where the process may open few.

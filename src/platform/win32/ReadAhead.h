@@ -46,8 +46,8 @@ class ReadAheadSystem {
   static std::string_view Name(const FolderListing& names, size_t i) {
     return names.entries[i].name;
   }
-  static bool Entered(const FolderListing& names, size_t i) {
-    return IsRealDirectory(names.entries[i].attributes);
+  static std::uint32_t Attributes(const FolderListing& names, size_t i) {
+    return ReportedAttributes(names.entries[i].attributes);
   }
   virtual bool Read(const ListedFolder& parent, std::string_view name, FolderListing& out,
                     std::unique_ptr<ListedFolder>& opened) const;

@@ -18,11 +18,6 @@ namespace {
 FileTime FromFiletime(const FILETIME& t) { return FileTime{t.dwLowDateTime, t.dwHighDateTime}; }
 FILETIME ToFiletime(const FileTime& t) { return FILETIME{t.dwLowDateTime, t.dwHighDateTime}; }
 
-// A link is reported as a link only: a walk enters what has the directory bit.
-std::uint32_t Reported(DWORD attributes) {
-  return win32::IsLink(attributes) ? attributes & ~FILE_ATTRIBUTE_DIRECTORY : attributes;
-}
-
 // A path the program gives, absolute in either form Windows has: C:\dir, \\server\share.
 bool IsAbsolute(std::string_view dir) {
   return (dir.size() >= 3 && dir[1] == ':' && dir[2] == '\\') || dir.substr(0, 2) == "\\\\";
@@ -77,7 +72,7 @@ struct Win32FindApi::Search {
 
   void Deliver(FindData& data) {
     const win32::DirEntry& e = entries[next++];
-    data.dwFileAttributes = Reported(e.attributes);
+    data.dwFileAttributes = win32::ReportedAttributes(e.attributes);
     data.ftCreationTime = FromFiletime(e.creation);
     data.ftLastAccessTime = FromFiletime(e.lastAccess);
     data.ftLastWriteTime = FromFiletime(e.lastWrite);
@@ -193,7 +188,7 @@ bool Win32FindApi::EntryDetails(FindHandle handle, FindData& findData) {
   } else if (!win32::LookAtBelow(search->dir, entry, anchors_.get(), data)) {
     return false;
   }
-  findData.dwFileAttributes = Reported(data.dwFileAttributes);
+  findData.dwFileAttributes = win32::ReportedAttributes(data.dwFileAttributes);
   findData.ftCreationTime = FromFiletime(data.ftCreationTime);
   findData.ftLastAccessTime = FromFiletime(data.ftLastAccessTime);
   findData.ftLastWriteTime = FromFiletime(data.ftLastWriteTime);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -200,6 +201,30 @@ TEST_F(ReadAheadSearch, AReadAheadThatFailsChangesNothing) {
   // Which reads the readers come to depends on the processors: where the walk came first, the
   // walk read the directory itself. Over all these searches some read ahead failed.
   EXPECT_GT(firedRuns + failed.load(), 0);
+}
+
+// The read-ahead predicts the walk by the walk's own rule of entry: it reads no directory that the
+// walk passes by (a dot directory, what lies below one, a link), so none is read for nothing.
+TEST_F(ReadAheadSearch, ReadsAheadOnlyWhatTheWalkEnters) {
+  std::mutex mutex;
+  std::set<std::string> read;
+  ReadAheadFaults recording;
+  recording.failing = [&](std::string_view name) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    read.emplace(name);
+    return false;
+  };
+  const Outcome alone = Search(root, "prefs.js", 0);
+  // On a loaded machine the walk may come to every directory before a reader does.
+  for (int search = 0; search < 5 && read.empty(); ++search) {
+    EXPECT_EQ(Search(root, "prefs.js", 8, FaultyFindApi::Fault::NotFound, 0, {}, recording), alone);
+  }
+  ASSERT_FALSE(read.empty());
+  for (const std::string& name : read) {
+    EXPECT_NE(name.front(), '.') << name;
+    EXPECT_NE(name, "p") << "read below a dot directory";
+    EXPECT_NE(name, "dirlink") << "read through a link";
+  }
 }
 
 // Reads from the disk, each a while long, engage every reader, where reads from the cache keep

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FindApi.h"
 #include "platform/common/readahead/ReadAhead.h"
 
 // The read-ahead over a tree held in memory, walked as the profile search walks: the walk sees
@@ -52,7 +54,9 @@ struct MemorySystem {
   static constexpr bool kAllocatesPerThread = true;  // what a reader allocated goes back to it
   static size_t Count(const Names& names) { return names.entries.size(); }
   static std::string_view Name(const Names& names, size_t i) { return names.entries[i].name; }
-  static bool Entered(const Names& names, size_t i) { return names.entries[i].directory; }
+  static std::uint32_t Attributes(const Names& names, size_t i) {
+    return names.entries[i].directory ? attr::kDirectory : 0;
+  }
   bool Read(const Folder& parent, std::string_view name, Names& out,
             std::unique_ptr<Folder>& opened) const {
     const std::string path = parent.path + std::string(name) + "/";

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FindApi.h"
+#include "platform/common/NameRules.h"
 #include "platform/common/readahead/Node.h"
 #include "platform/common/readahead/Tuning.h"
 
@@ -56,7 +58,8 @@ class Handover {
   // Whether the window or the open folders leave no room for one more read.
   bool Full() const { return ahead_->load() >= window_ || held_->load() >= maxHeld_; }
 
-  // The subdirectories of `node` that the walk will enter, listed in `names` from `folder`.
+  // The subdirectories of `node` that the walk will enter, by its own rule, listed in `names` from
+  // `folder`.
   std::vector<NodePtr> Predict(const NodePtr& node, const Names& names,
                                const std::shared_ptr<Folder>& folder, bool byReader) const {
     std::vector<NodePtr> children;
@@ -64,7 +67,7 @@ class Handover {
     const size_t count = System::Count(names);
     for (size_t i = 0; i < count; ++i) {
       const std::string_view name = System::Name(names, i);
-      if (!System::Entered(names, i) || name.empty() || name.front() == '.') continue;
+      if (!WalkEnters(name, (System::Attributes(names, i) & attr::kDirectory) != 0)) continue;
       children.push_back(std::make_shared<Node<System>>(
           name, Key(node->key, static_cast<std::uint32_t>(i)), node, ahead_));
       children.back()->parentFolder = folder;

@@ -20,13 +20,13 @@ namespace sw {
 // following a link, as the walk itself would. The walk still takes the listings one by one in its
 // own order, so what it sees is what a reading of its own would have seen, earlier.
 //
-// The walk is predicted to enter every subdirectory of a listing, in listing order, except those
-// whose name starts with a full stop. A wrong guess costs a read, never a result: a directory not
-// read ahead (or whose read failed) is read by the walk itself, which meets the failure then. At
-// most a window of listings is held unread by the walk, so memory and open folders stay bounded
-// whatever the tree. This file is the walk's side; readahead/Readers.h the readers' queue,
-// readahead/Handover.h what both do, readahead/Tuning.h every number it is tuned by.
-// `System` is what a platform gives it (readahead/Platform.h), `system` the object whose calls
+// The walk is predicted to enter every subdirectory of a listing, in listing order, that its own
+// rule enters (WalkEnters, platform/common/NameRules.h). A wrong guess costs a read, never a
+// result: a directory not read ahead (or whose read failed) is read by the walk itself, which meets
+// the failure then. At most a window of listings is held unread by the walk, so memory and open
+// folders stay bounded whatever the tree. This file is the walk's side; readahead/Readers.h the
+// readers' queue, readahead/Handover.h what both do, readahead/Tuning.h every number it is tuned
+// by. `System` is what a platform gives it (readahead/Platform.h), `system` the object whose calls
 // it makes.
 template <class System>
 class ReadAhead : private readahead::Readers<System> {
@@ -105,8 +105,8 @@ class ReadAhead : private readahead::Readers<System> {
     const size_t at = top.Place(dir);
     if (at == children.size()) {
       // Not predicted: the walk reads it, and what is below it is read ahead from its listing.
-      unread_ = std::make_shared<Node>(std::string_view(), readahead::Key(top.node->key, UINT32_MAX),
-                                       top.node, this->ahead_);
+      unread_ = std::make_shared<Node>(
+          std::string_view(), readahead::Key(top.node->key, UINT32_MAX), top.node, this->ahead_);
       unread_->state.store(readahead::kTaken);
       Enter(unread_);
       return false;
@@ -115,7 +115,8 @@ class ReadAhead : private readahead::Readers<System> {
     top.next = at + 1;
     NodePtr node = std::move(children[at]);
     int state = node->state.load(std::memory_order_acquire);
-    if (state == readahead::kPending && node->state.compare_exchange_strong(state, readahead::kTaken)) {
+    if (state == readahead::kPending &&
+        node->state.compare_exchange_strong(state, readahead::kTaken)) {
       node->parentFolder.reset();  // no reader will open it: the queue may hold it a while yet
       unread_ = node;              // the walk reads it itself
       Enter(std::move(node));
@@ -225,9 +226,9 @@ class ReadAhead : private readahead::Readers<System> {
     return true;
   }
 
-  std::vector<Frame> stack_;  // from the walk's root to the directory it took last, in part
-  std::string walkPath_;      // of the directory it took last
-  NodePtr unread_;            // the directory that Take left to the walk, till it is offered
+  std::vector<Frame> stack_;       // from the walk's root to the directory it took last, in part
+  std::string walkPath_;           // of the directory it took last
+  NodePtr unread_;                 // the directory that Take left to the walk, till it is offered
   std::vector<NodePtr> released_;  // let go, to hand to the readers
 };
 
