@@ -166,7 +166,7 @@ const Row kRows[] = {
        ExpectKindsAndDetails(s, {{"dirlink", kDirLinkKind, kDirLinkDetails}});
      }},
     // A listing of some names only cannot tell that a name is absent; nor is anything kept outside
-    // a scope, or after the outermost of nested scopes ends.
+    // a scope, or after the outermost of nested scopes ends, for the next scope.
     {"OnlyWholeListingsTakenInAnOpenScopeAnswer", Nothing,
      [](Scoped& s) {
        const auto addedLaterIsFound = [&](const std::string& name,
@@ -189,6 +189,8 @@ const Row kRows[] = {
          EXPECT_FALSE(addedLaterIsFound("pc", [] {}));
        }
        EXPECT_TRUE(addedLaterIsFound("pd", [] {}));
+       const ListingScope next(s.api);
+       EXPECT_TRUE(addedLaterIsFound("pe", [] {}));
      }},
     // A walk inside a scope opens each directory from its parent: the same names, components of
     // another case still resolved, a missing one still missing.
