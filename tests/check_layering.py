@@ -4,7 +4,10 @@
 Every source and header of the logic is compiled on its own with -H, which makes the compiler print
 each file it opens and how deep it is nested. Every file that a logic file opens must be another
 logic file or a header of the C++ library's own include directory: an OS header, a Qt header or a
-platform implementation fails, whatever its name and however it is reached.
+platform implementation fails, whatever its name and however it is reached. The search's read-ahead
+(platform/common/readahead) is held to the same, with its own files besides, but is no part of the
+logic library: a source of the logic that reaches one of its files fails too (a header that only
+the platforms' finders include may).
 
 usage: check_layering.py COMPILER SRC_DIR [FILE...]   (FILE relative to SRC_DIR: check only those)
 """
@@ -14,6 +17,7 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 LOGIC_DIRS = ("app", "ie", "netscape", "platform/common")
+READ_AHEAD_DIR = "platform/common/readahead"
 
 
 def logic_files(src):
@@ -27,9 +31,13 @@ def logic_files(src):
     return sorted(os.path.realpath(f) for f in files)
 
 
+def is_read_ahead(path, src):
+    return os.path.relpath(path, src).startswith(READ_AHEAD_DIR + "/")
+
+
 def is_logic(path, src):
     rel = os.path.relpath(path, src)
-    if rel.startswith(".."):
+    if rel.startswith("..") or is_read_ahead(path, src):
         return False
     return os.path.dirname(rel) == "platform" or any(
         rel.startswith(d + "/") for d in LOGIC_DIRS)
@@ -76,14 +84,24 @@ def main():
             if pairs is None:
                 bad.append(f"{f}: does not compile on its own:\n{error}")
                 continue
+            source = f.endswith(".cpp")
             for includer, included in pairs:
-                if not is_logic(includer, src):
+                if is_read_ahead(includer, src):
+                    if is_read_ahead(included, src):
+                        continue
+                elif not is_logic(includer, src):
+                    continue
+                elif is_read_ahead(included, src):
+                    if source:
+                        bad.append(f"{os.path.relpath(f, src)}, compiled into the logic, reaches "
+                                   f"the read-ahead: {os.path.relpath(includer, src)} includes "
+                                   f"{os.path.relpath(included, src)}")
                     continue
                 if is_logic(included, src) or os.path.dirname(included) == std:
                     continue
                 bad.append(f"{os.path.relpath(includer, src)} includes {included}")
     if bad:
-        print("The logic reaches outside itself and the C++ library:")
+        print("The logic (or the read-ahead) reaches outside itself and the C++ library:")
         print("\n".join(sorted(set(bad))))
         return 1
     print("layering clean")

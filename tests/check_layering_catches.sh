@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layering check must fail on a planted OS header or platform implementation, however the logic
-# reaches it: each plant goes into a scratch copy of the sources, which must then be refused.
+# reaches it, and on the logic reaching the read-ahead: each plant goes into a scratch copy of the
+# sources, which must then be refused.
 set -euo pipefail
 compiler=${1:?compiler}
 src=${2:?source folder}
@@ -23,6 +24,11 @@ plant app/Main.cpp '#include <linux/fs.h>'
 plant netscape/clsFindFile.h '#include <unistd.h>'
 plant ie/RegAPI.cpp '#include "platform/linux/UniqueFd.h"'
 plant platform/common/NameRules.h '#include <sys/stat.h>'
+# The read-ahead is not the logic's, and holds to the logic's rule itself.
+plant netscape/ProfileSearch.cpp '#include "platform/common/readahead/ReadAhead.h"'
+plant platform/common/NameList.cpp '#include "platform/common/readahead/Tuning.h"'
+plant platform/common/readahead/Readers.h '#include <dirent.h>'
+plant platform/common/readahead/Tuning.h '#include "platform/linux/UniqueFd.h"'
 # Reached through a header of the logic that only wraps it.
 printf '#pragma once\n#include <fcntl.h>\n' > "$scratch/wrap.h"
 rm -rf "$scratch/src"; cp -r "$src" "$scratch/src"

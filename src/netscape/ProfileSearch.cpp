@@ -11,6 +11,7 @@
 #include "netscape/clsFindFile.h"
 #include "platform/Path.h"
 #include "platform/RunTimeError.h"
+#include "platform/common/NameRules.h"
 
 namespace sw {
 namespace {
@@ -86,7 +87,7 @@ void FollowChain(IFindApi& find, IUi& ui, std::string& P, const std::string& nam
       files.push_back(P + N);
       return;
     }
-    if (N.front() == '.') return;
+    if (!WalkEnters(N, true)) return;
     P.append(N).push_back(kPathSep);
     if (!begun) entered.BeginChain();
     begun = true;
@@ -165,8 +166,7 @@ class TreeWalk {
     for (; !N.empty(); N = finder_.FindNext()) {
       const bool directory = finder_.IsDirectory();
       if (directory) {
-        // ".", ".." and every other directory whose name starts with a full stop stay out.
-        if (N.front() == '.') continue;
+        if (!WalkEnters(N, directory)) continue;
       } else if (blnCollectDirs_ || astrFiles_ == nullptr) {
         continue;
       }

@@ -30,6 +30,13 @@ inline bool MatchesEverything(std::string_view pattern) {
 // the name, ties by the raw bytes, so the order is total and the same on every machine.
 int CompareNames(std::string_view a, std::string_view b);
 inline bool NameLess(std::string_view a, std::string_view b) { return CompareNames(a, b) < 0; }
+// The one rule of which entries a walk of the profile search goes into, which the read-ahead
+// predicts by too: a directory as the finder reports it (a link never is one) whose name does not
+// start with a full stop ("." and ".." included).
+inline bool WalkEnters(std::string_view name, bool directory) {
+  return directory && !name.empty() && name.front() != '.';
+}
+
 // A number that orders as CompareNames orders by the first eight bytes of the name: names whose
 // keys differ compare as their keys do; names with equal keys must be compared whole.
 std::uint64_t NameKey(std::string_view name);

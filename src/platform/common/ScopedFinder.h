@@ -29,7 +29,8 @@ class ScopedFinder : public IFindApi {
  protected:
   using Search = OpenSearch;
 
-  explicit ScopedFinder(unsigned readAheadThreads);
+  // `readAheadSystem` (it outlives the finder) is what the read-ahead reads through.
+  ScopedFinder(unsigned readAheadThreads, const ReadAheadSystem& readAheadSystem);
 
   bool Scoped() const { return scopeDepth_ > 0; }
   SearchTable<Search>& Searches() { return searches_; }
@@ -47,6 +48,7 @@ class ScopedFinder : public IFindApi {
   SearchTable<Search> searches_;
   int scopeDepth_ = 0;
   const unsigned readAheadThreads_;
+  const ReadAheadSystem& readAheadSystem_;
   KeptListings kept_;
   std::unique_ptr<ReadAhead<ReadAheadSystem>> readAhead_;  // while a scope is open
 };

@@ -4,14 +4,15 @@
 
 #include <memory>
 
-#include "platform/common/ReadAhead.h"
+#include "platform/common/readahead/ReadAhead.h"
 #include "platform/common/ScopedFinder.h"
 
 namespace sw {
 
 template <class OpenSearch, class ReadAheadSystem>
-ScopedFinder<OpenSearch, ReadAheadSystem>::ScopedFinder(unsigned readAheadThreads)
-    : readAheadThreads_(readAheadThreads) {}
+ScopedFinder<OpenSearch, ReadAheadSystem>::ScopedFinder(unsigned readAheadThreads,
+                                                        const ReadAheadSystem& readAheadSystem)
+    : readAheadThreads_(readAheadThreads), readAheadSystem_(readAheadSystem) {}
 
 template <class OpenSearch, class ReadAheadSystem>
 ScopedFinder<OpenSearch, ReadAheadSystem>::~ScopedFinder() = default;
@@ -24,7 +25,7 @@ bool ScopedFinder<OpenSearch, ReadAheadSystem>::NextEntry(FindHandle handle, Fin
 template <class OpenSearch, class ReadAheadSystem>
 void ScopedFinder<OpenSearch, ReadAheadSystem>::BeginListingScope() {
   if (scopeDepth_++ == 0 && readAheadThreads_ > 0) {
-    readAhead_ = std::make_unique<ReadAhead<ReadAheadSystem>>(readAheadThreads_);
+    readAhead_ = std::make_unique<ReadAhead<ReadAheadSystem>>(readAheadSystem_, readAheadThreads_);
   }
 }
 

@@ -38,6 +38,12 @@ size_t AnchorsKnown(const linuxfs::DirAnchors& anchors, std::string_view dir) {
   return taken ? anchors.PathLength() : 0;
 }
 
+// Reads ahead as the system itself answers.
+const linuxfs::ReadAheadSystem& OwnReadAheadSystem() {
+  static const linuxfs::ReadAheadSystem system;
+  return system;
+}
+
 }  // namespace
 
 namespace linuxfs {
@@ -57,11 +63,8 @@ struct Search {
 
   void Deliver(FindData& data) {
     const size_t i = next++;
-    const unsigned char type = names.Type(i);
     // Only what the listing tells; EntryDetails adds the rest.
-    data.dwFileAttributes = type == DT_DIR   ? attr::kDirectory
-                            : type == DT_LNK ? attr::kReparsePoint
-                                             : 0;
+    data.dwFileAttributes = linuxfs::ListedAttributes(names.Type(i));
     data.ftCreationTime = data.ftLastAccessTime = data.ftLastWriteTime = FileTime{};
     data.nFileSizeHigh = data.nFileSizeLow = 0;
     data.dwReserved0 = data.dwReserved1 = 0;
@@ -76,11 +79,16 @@ struct Search {
 template class ScopedFinder<linuxfs::Search, linuxfs::ReadAheadSystem>;
 
 unsigned LinuxFindApi::ReadAheadThreads() {
-  return std::max(kReadAheadThreads, 2 * linuxfs::ReadAheadSystem::Processors());
+  return std::max(kReadAheadThreads, 2 * linuxfs::UsableProcessors());
 }
 
 LinuxFindApi::LinuxFindApi(unsigned readAheadThreads)
-    : ScopedFinder(readAheadThreads), anchors_(std::make_unique<linuxfs::DirAnchors>()) {}
+    : LinuxFindApi(readAheadThreads, OwnReadAheadSystem()) {}
+
+LinuxFindApi::LinuxFindApi(unsigned readAheadThreads,
+                           const linuxfs::ReadAheadSystem& readAheadSystem)
+    : ScopedFinder(readAheadThreads, readAheadSystem),
+      anchors_(std::make_unique<linuxfs::DirAnchors>()) {}
 LinuxFindApi::~LinuxFindApi() = default;
 
 std::unique_ptr<LinuxFindApi::Search> LinuxFindApi::NewSearch() {

@@ -12,7 +12,7 @@ struct PathParts;
 namespace linuxfs {
 class DirAnchors;
 struct OpenedDir;
-struct ReadAheadSystem;
+class ReadAheadSystem;
 struct Search;
 }  // namespace linuxfs
 
@@ -31,6 +31,9 @@ class LinuxFindApi : public ScopedFinder<linuxfs::Search, linuxfs::ReadAheadSyst
   static constexpr unsigned kReadAheadThreads = 16;
   static unsigned ReadAheadThreads();  // kReadAheadThreads, or two a processor where that is more
   explicit LinuxFindApi(unsigned readAheadThreads = ReadAheadThreads());
+  // The same, reading ahead through `readAheadSystem` (it outlives the finder): a test's fails
+  // reads or counts them as from the disk.
+  LinuxFindApi(unsigned readAheadThreads, const linuxfs::ReadAheadSystem& readAheadSystem);
   ~LinuxFindApi() override;
 
   FindHandle FirstEntry(const std::string& fileName, FindData& findData) override;

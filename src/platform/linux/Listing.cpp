@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/FindApi.h"
 #include "platform/common/NameRules.h"
 #include "platform/linux/DirEntries.h"
 #include "platform/linux/Errors.h"
@@ -116,6 +117,10 @@ int LookUp(int dirFd, std::string_view wanted, bool readable, const std::string*
   }
   out.Add(name, IFTODT(st.st_mode));
   return 0;
+}
+
+std::uint32_t ListedAttributes(unsigned char type) {
+  return type == DT_DIR ? attr::kDirectory : type == DT_LNK ? attr::kReparsePoint : 0;
 }
 
 unsigned char EntryType(int dirFd, const char* name, unsigned char listedType) {

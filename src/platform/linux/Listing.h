@@ -42,6 +42,10 @@ int ListMatching(int dirFd, std::string_view pattern, bool sorted, Listing& out)
 // out. Returns 0, or the errno of a failed read.
 int ListKnown(int dirFd, std::string_view pattern, Listing& out);
 
+// The attributes that the finder reports for an entry of the listed kind `type`, before
+// EntryDetails looks at it: a directory, a link (never the directory it may point to), or neither.
+std::uint32_t ListedAttributes(unsigned char type);
+
 // The d_type of an entry, asking the file system (never following a link) when the listing did
 // not say; DT_UNKNOWN when the entry is gone.
 unsigned char EntryType(int dirFd, const char* name, unsigned char listedType);

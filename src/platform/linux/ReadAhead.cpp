@@ -26,10 +26,8 @@ bool HasSubfolder(const Listing& names) {
 
 }  // namespace
 
-bool ReadAheadSystem::Entered(const Listing& names, size_t i) { return names.Type(i) == DT_DIR; }
-
 bool ReadAheadSystem::Read(const UniqueFd& parent, std::string_view name, Listing& out,
-                           std::unique_ptr<UniqueFd>& opened) {
+                           std::unique_ptr<UniqueFd>& opened) const {
   const std::string component(name);
   UniqueFd fd(
       openat(parent.Get(), component.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -41,30 +39,29 @@ bool ReadAheadSystem::Read(const UniqueFd& parent, std::string_view name, Listin
 
 // At most an eighth of the descriptors the process may open, those the readers read with
 // included, so that the walk and the rest of the program never run short because of the readers.
-long ReadAheadSystem::MaxHeld() {
+long ReadAheadSystem::MaxHeld() const {
+  constexpr long kMost = readahead::Tuning::kMaxHeld;
   struct rlimit limit;
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
-    return kMaxDescriptors;
-  }
-  return std::min<long>(kMaxDescriptors, static_cast<long>(limit.rlim_cur / 8));
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kMost;
+  return std::min<long>(kMost, static_cast<long>(limit.rlim_cur / 8));
 }
 
-unsigned ReadAheadSystem::Processors() {
+unsigned UsableProcessors() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
   return static_cast<unsigned>(CPU_COUNT(&set));
 }
 
-void ReadAheadSystem::WorkerStarts() {
+void ReadAheadSystem::WorkerStarts() const {
   // The program's signals go to its own thread, which ends it as its user asked.
   sigset_t all;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
 }
 
-bool ReadAheadSystem::CountsDiskReads() { return access("/proc/self/io", R_OK) == 0; }
+bool ReadAheadSystem::CountsDiskReads() const { return access("/proc/self/io", R_OK) == 0; }
 
-long ReadAheadSystem::DiskReads() {
+long ReadAheadSystem::DiskReads() const {
   struct rusage usage {};
   if (getrusage(RUSAGE_THREAD, &usage) != 0) return 0;
   return usage.ru_inblock;

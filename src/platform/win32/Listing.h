@@ -30,6 +30,11 @@ inline bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPAR
 inline bool IsRealDirectory(DWORD attributes) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !IsLink(attributes);
 }
+// The attributes that the finder reports for an entry: a link is reported as a link only, so
+// that a walk enters what has the directory bit.
+inline std::uint32_t ReportedAttributes(DWORD attributes) {
+  return IsLink(attributes) ? attributes & ~FILE_ATTRIBUTE_DIRECTORY : attributes;
+}
 
 // The entries that a path or pattern stands for. The last component is a pattern when it holds a
 // wildcard (every matching entry of the directory, matched by the program's own rules, not by

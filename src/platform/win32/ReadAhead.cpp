@@ -37,7 +37,7 @@ bool HasSubfolder(const std::vector<DirEntry>& entries) {
   return false;
 }
 
-unsigned ReadAheadSystem::Processors() {
+unsigned UsableProcessors() {
   DWORD_PTR process = 0, system = 0;
   if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return 1;
   unsigned count = 0;
@@ -46,7 +46,7 @@ unsigned ReadAheadSystem::Processors() {
 }
 
 bool ReadAheadSystem::Read(const ListedFolder& parent, std::string_view name, FolderListing& out,
-                           std::unique_ptr<ListedFolder>& opened) {
+                           std::unique_ptr<ListedFolder>& opened) const {
   // The folder the walk's own listing would open: the parent's path, the name, the separator.
   const std::optional<std::wstring> wideName = TryWide(name);
   if (!wideName || !KeptAsItIs(*wideName)) return false;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/common/ReadAhead.h"
+#include "platform/common/readahead/ReadAhead.h"
 #include "platform/win32/Listing.h"
 #include "platform/win32/UniqueHandle.h"
 
@@ -26,32 +26,37 @@ struct FolderListing {
   std::vector<DirEntry> entries;
 };
 
+// The processors this process may run on.
+unsigned UsableProcessors();
+
 // What the read-ahead of a walk needs of Windows: each folder opened by name below its parent's
-// handle, never through a reparse point, and listed through its own handle, as MatchPath does.
-struct ReadAheadSystem {
+// handle, never through a reparse point, and listed through its own handle, as MatchPath does. A
+// test derives from it to fail reads or to count each as one from the disk.
+class ReadAheadSystem {
+ public:
   using Folder = ListedFolder;
   using Names = FolderListing;
   static constexpr char kSeparator = '\\';
-  static constexpr long kMaxHandles = 64;
   // The C runtime's heap is one for every thread of the process.
   static constexpr bool kAllocatesPerThread = false;
+
+  virtual ~ReadAheadSystem() = default;
 
   static size_t Count(const FolderListing& names) { return names.entries.size(); }
   static std::string_view Name(const FolderListing& names, size_t i) {
     return names.entries[i].name;
   }
-  static bool Entered(const FolderListing& names, size_t i) {
-    return IsRealDirectory(names.entries[i].attributes);
+  static std::uint32_t Attributes(const FolderListing& names, size_t i) {
+    return ReportedAttributes(names.entries[i].attributes);
   }
-  static bool Read(const ListedFolder& parent, std::string_view name, FolderListing& out,
-                   std::unique_ptr<ListedFolder>& opened);
-  static long MaxHeld() { return kMaxHandles; }
-  // The processors this process may run on.
-  static unsigned Processors();
-  static void WorkerStarts() {}
+  virtual bool Read(const ListedFolder& parent, std::string_view name, FolderListing& out,
+                    std::unique_ptr<ListedFolder>& opened) const;
+  long MaxHeld() const { return readahead::Tuning::kMaxHeld; }
+  virtual unsigned Processors() const { return UsableProcessors(); }
+  void WorkerStarts() const {}
   // Windows counts no thread's reads from the disk (XP least of all): every reader stays engaged.
-  static bool CountsDiskReads() { return false; }
-  static long DiskReads() { return 0; }
+  virtual bool CountsDiskReads() const { return false; }
+  virtual long DiskReads() const { return 0; }
 };
 
 using ReadAhead = sw::ReadAhead<ReadAheadSystem>;

@@ -19,11 +19,6 @@ namespace {
 FileTime FromFiletime(const FILETIME& t) { return FileTime{t.dwLowDateTime, t.dwHighDateTime}; }
 FILETIME ToFiletime(const FileTime& t) { return FILETIME{t.dwLowDateTime, t.dwHighDateTime}; }
 
-// A link is reported as a link only: a walk enters what has the directory bit.
-std::uint32_t Reported(DWORD attributes) {
-  return win32::IsLink(attributes) ? attributes & ~FILE_ATTRIBUTE_DIRECTORY : attributes;
-}
-
 // A path the program gives, absolute in either form Windows has: C:\dir, \\server\share.
 bool IsAbsolute(std::string_view dir) {
   return (dir.size() >= 3 && dir[1] == ':' && dir[2] == '\\') || dir.substr(0, 2) == "\\\\";
@@ -61,6 +56,12 @@ std::wstring WithoutSeparator(std::wstring path) {
   return path;
 }
 
+// Reads ahead as the system itself answers.
+const win32::ReadAheadSystem& OwnReadAheadSystem() {
+  static const win32::ReadAheadSystem system;
+  return system;
+}
+
 }  // namespace
 
 namespace win32 {
@@ -74,7 +75,7 @@ struct Search {
 
   void Deliver(FindData& data) {
     const win32::DirEntry& e = entries[next++];
-    data.dwFileAttributes = Reported(e.attributes);
+    data.dwFileAttributes = win32::ReportedAttributes(e.attributes);
     data.ftCreationTime = FromFiletime(e.creation);
     data.ftLastAccessTime = FromFiletime(e.lastAccess);
     data.ftLastWriteTime = FromFiletime(e.lastWrite);
@@ -92,7 +93,11 @@ struct Search {
 template class ScopedFinder<win32::Search, win32::ReadAheadSystem>;
 
 Win32FindApi::Win32FindApi(unsigned readAheadThreads)
-    : ScopedFinder(readAheadThreads), anchors_(std::make_unique<win32::DirAnchors>()) {}
+    : Win32FindApi(readAheadThreads, OwnReadAheadSystem()) {}
+
+Win32FindApi::Win32FindApi(unsigned readAheadThreads, const win32::ReadAheadSystem& readAheadSystem)
+    : ScopedFinder(readAheadThreads, readAheadSystem),
+      anchors_(std::make_unique<win32::DirAnchors>()) {}
 Win32FindApi::~Win32FindApi() = default;
 
 void Win32FindApi::ListWalked(const std::string& fileName, std::string_view dir, Search& search) {
@@ -186,7 +191,7 @@ bool Win32FindApi::EntryDetails(FindHandle handle, FindData& findData) {
   } else if (!win32::LookAtBelow(search->dir, entry, ScopeAnchors(), data)) {
     return false;
   }
-  findData.dwFileAttributes = Reported(data.dwFileAttributes);
+  findData.dwFileAttributes = win32::ReportedAttributes(data.dwFileAttributes);
   findData.ftCreationTime = FromFiletime(data.ftCreationTime);
   findData.ftLastAccessTime = FromFiletime(data.ftLastAccessTime);
   findData.ftLastWriteTime = FromFiletime(data.ftLastWriteTime);

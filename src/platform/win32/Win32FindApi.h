@@ -10,7 +10,7 @@ namespace sw {
 
 namespace win32 {
 class DirAnchors;
-struct ReadAheadSystem;
+class ReadAheadSystem;
 struct Search;
 }  // namespace win32
 
@@ -28,6 +28,9 @@ class Win32FindApi : public ScopedFinder<win32::Search, win32::ReadAheadSystem> 
  public:
   static constexpr unsigned kReadAheadThreads = 8;
   explicit Win32FindApi(unsigned readAheadThreads = kReadAheadThreads);
+  // The same, reading ahead through `readAheadSystem` (it outlives the finder): a test's fails
+  // reads or counts them as from the disk.
+  Win32FindApi(unsigned readAheadThreads, const win32::ReadAheadSystem& readAheadSystem);
   ~Win32FindApi() override;
 
   FindHandle FirstEntry(const std::string& fileName, FindData& findData) override;

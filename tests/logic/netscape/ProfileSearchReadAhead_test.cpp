@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -13,8 +14,8 @@
 #include "logic/reliability/FaultyFindApi.h"
 #include "logic/reliability/TreeBuilder.h"
 #include "platform/Path.h"
-#include "platform/common/ReadAhead.h"
 #include "support/MainTestAccess.h"
+#include "support/ReadAheadFaults.h"
 #include "support/RealPlatform.h"
 #include "support/Rig.h"
 #include "support/TempTree.h"
@@ -85,11 +86,13 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
   return out;
 }
 
-// One search below `root` with `threads` readers ahead; `fault` (with nth > 0) fails one search.
+// One search below `root` with `threads` readers ahead, reading through `ahead`; `fault` (with
+// nth > 0) fails one search.
 Outcome Search(const std::string& root, const std::string& name, unsigned threads,
                FaultyFindApi::Fault fault = FaultyFindApi::Fault::NotFound, long nth = 0,
-               const std::function<void(const std::string&)>& onCaption = {}) {
-  RealFindApi real(threads);
+               const std::function<void(const std::string&)>& onCaption = {},
+               const ReadAheadFaults& ahead = ReadAheadFaults()) {
+  RealFindApi real(threads, ahead);
   FaultyFindApi find(real, fault, nth);
   Rig rig({.find = &find});
   rig.form.onCaption = onCaption;
@@ -153,56 +156,75 @@ TEST_F(ReadAheadSearch, EveryFaultAtEveryListingEndsAsItDoesReadingAlone) {
   EXPECT_GT(failures, 100);
 }
 
-// Sets a fault of the readers ahead for as long as it lives.
-struct ReadsAheadFailing {
-  explicit ReadsAheadFailing(ReadAheadFault fault) { FailReadsAheadForTests(std::move(fault)); }
-  ~ReadsAheadFailing() { FailReadsAheadForTests(nullptr); }
-};
-
-// Every read ahead counts as one from the disk for as long as it lives.
-struct ReadsAheadFromTheDisk {
-  ReadsAheadFromTheDisk() { ReadAheadFromTheDiskForTests(true); }
-  ~ReadsAheadFromTheDisk() { ReadAheadFromTheDiskForTests(false); }
-};
+// The search for prefs.js with `threads` readers ahead, whose reads fail where `failing` says.
+Outcome SearchFailing(const std::string& root, unsigned threads,
+                      std::function<bool(std::string_view)> failing) {
+  ReadAheadFaults ahead;
+  ahead.failing = std::move(failing);
+  return Search(root, "prefs.js", threads, FaultyFindApi::Fault::NotFound, 0, {}, ahead);
+}
 
 // A read ahead fails, whichever it is, or every one: the walk reads that directory itself, so the
 // search ends as the search reading alone does.
 TEST_F(ReadAheadSearch, AReadAheadThatFailsChangesNothing) {
   const Outcome alone = Search(root, "prefs.js", 0);
   std::atomic<long> reads{0};
-  {
-    const ReadsAheadFailing counting([&](const std::string&) {
-      ++reads;
-      return false;
-    });
-    ASSERT_EQ(Search(root, "prefs.js", 8), alone);
-  }
+  ASSERT_EQ(SearchFailing(root, 8,
+                          [&](std::string_view) {
+                            ++reads;
+                            return false;
+                          }),
+            alone);
   const long total = reads.load();
   long firedRuns = 0;
   for (long n = 1; n <= total; n += n < 20 ? 1 : 29) {
     std::atomic<long> seen{0};
     std::atomic<bool> fired{false};
-    {
-      const ReadsAheadFailing nth([&](const std::string&) {
-        const bool fail = ++seen == n;
-        if (fail) fired = true;
-        return fail;
-      });
-      EXPECT_EQ(Search(root, "prefs.js", 8), alone) << "read ahead " << n << " failing";
-    }
+    EXPECT_EQ(SearchFailing(root, 8,
+                            [&](std::string_view) {
+                              const bool fail = ++seen == n;
+                              if (fail) fired = true;
+                              return fail;
+                            }),
+              alone)
+        << "read ahead " << n << " failing";
     if (fired.load()) ++firedRuns;
   }
   std::atomic<long> failed{0};
-  {
-    const ReadsAheadFailing all([&](const std::string&) {
-      ++failed;
-      return true;
-    });
-    EXPECT_EQ(Search(root, "prefs.js", 8), alone) << "every read ahead failing";
-  }
+  EXPECT_EQ(SearchFailing(root, 8,
+                          [&](std::string_view) {
+                            ++failed;
+                            return true;
+                          }),
+            alone)
+      << "every read ahead failing";
   // Which reads the readers come to depends on the processors: where the walk came first, the
   // walk read the directory itself. Over all these searches some read ahead failed.
   EXPECT_GT(firedRuns + failed.load(), 0);
+}
+
+// The read-ahead predicts the walk by the walk's own rule of entry: it reads no directory that the
+// walk passes by (a dot directory, what lies below one, a link), so none is read for nothing.
+TEST_F(ReadAheadSearch, ReadsAheadOnlyWhatTheWalkEnters) {
+  std::mutex mutex;
+  std::set<std::string> read;
+  ReadAheadFaults recording;
+  recording.failing = [&](std::string_view name) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    read.emplace(name);
+    return false;
+  };
+  const Outcome alone = Search(root, "prefs.js", 0);
+  // On a loaded machine the walk may come to every directory before a reader does.
+  for (int search = 0; search < 5 && read.empty(); ++search) {
+    EXPECT_EQ(Search(root, "prefs.js", 8, FaultyFindApi::Fault::NotFound, 0, {}, recording), alone);
+  }
+  ASSERT_FALSE(read.empty());
+  for (const std::string& name : read) {
+    EXPECT_NE(name.front(), '.') << name;
+    EXPECT_NE(name, "p") << "read below a dot directory";
+    EXPECT_NE(name, "dirlink") << "read through a link";
+  }
 }
 
 // Reads from the disk, each a while long, engage every reader, where reads from the cache keep
@@ -213,19 +235,25 @@ TEST_F(ReadAheadSearch, ReadersThatAllWaitForTheDiskChangeNothing) {
     // More than one reader and the walk's own read at once, where there are readers enough.
     const int overlapping = static_cast<int>(std::min(threads, 3u));
     std::atomic<int> reading{0}, most{0};
+    // On two processors the reads from the cache engage one reader: the others read only once
+    // the reads from the disk engage them.
+    ReadAheadFaults cold;
+    cold.fromTheDisk = true;
+    cold.processors = 2;
+    cold.failing = [&](std::string_view) {
+      const int now = ++reading;
+      for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      --reading;
+      return false;
+    };
     // On a loaded machine a reader may start only once the walk has read the small tree itself:
     // a few searches give the readers their turn.
     for (int search = 0; search < 5 && most.load() < overlapping; ++search) {
-      const ReadsAheadFromTheDisk cold;
-      const ReadsAheadFailing waiting([&](const std::string&) {
-        const int now = ++reading;
-        for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        --reading;
-        return false;
-      });
-      EXPECT_EQ(Search(root, "prefs.js", threads), alone) << threads << " threads";
+      EXPECT_EQ(Search(root, "prefs.js", threads, FaultyFindApi::Fault::NotFound, 0, {}, cold),
+                alone)
+          << threads << " threads";
     }
     EXPECT_GE(most.load(), overlapping) << threads << " threads: too few reads overlapped";
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -7,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/common/ReadAhead.h"
+#include "platform/FindApi.h"
+#include "platform/common/readahead/ReadAhead.h"
 
 // The read-ahead over a tree held in memory, walked as the profile search walks: the walk sees
 // the listings of its own reading, in its order, and each directory is read once, whatever it
@@ -32,9 +34,9 @@ struct Tree {
   }
 };
 
-Tree* tree = nullptr;
-
 struct MemorySystem {
+  Tree* tree;
+
   struct Folder {
     std::string path;
   };
@@ -52,9 +54,11 @@ struct MemorySystem {
   static constexpr bool kAllocatesPerThread = true;  // what a reader allocated goes back to it
   static size_t Count(const Names& names) { return names.entries.size(); }
   static std::string_view Name(const Names& names, size_t i) { return names.entries[i].name; }
-  static bool Entered(const Names& names, size_t i) { return names.entries[i].directory; }
-  static bool Read(const Folder& parent, std::string_view name, Names& out,
-                   std::unique_ptr<Folder>& opened) {
+  static std::uint32_t Attributes(const Names& names, size_t i) {
+    return names.entries[i].directory ? attr::kDirectory : 0;
+  }
+  bool Read(const Folder& parent, std::string_view name, Names& out,
+            std::unique_ptr<Folder>& opened) const {
     const std::string path = parent.path + std::string(name) + "/";
     const auto listing = tree->listings.find(path);
     if (listing == tree->listings.end()) return false;
@@ -63,17 +67,17 @@ struct MemorySystem {
     opened = std::make_unique<Folder>(Folder{path});
     return true;
   }
-  static long MaxHeld() { return 64; }
-  static unsigned Processors() { return 2; }
-  static void WorkerStarts() {}
-  static bool CountsDiskReads() { return false; }
-  static long DiskReads() { return 0; }
+  long MaxHeld() const { return 64; }
+  unsigned Processors() const { return 2; }
+  void WorkerStarts() const {}
+  bool CountsDiskReads() const { return false; }
+  long DiskReads() const { return 0; }
 };
 
 using MemoryReadAhead = ReadAhead<MemorySystem>;
 
 // The walk: each directory listed whole, then every entry it enters, in listing order.
-void Walk(MemoryReadAhead* ahead, const std::string& dir,
+void Walk(Tree* tree, MemoryReadAhead* ahead, const std::string& dir,
           std::vector<std::pair<std::string, MemorySystem::Names>>& seen) {
   MemorySystem::Names names;
   std::shared_ptr<MemorySystem::Folder> folder;
@@ -91,7 +95,7 @@ void Walk(MemoryReadAhead* ahead, const std::string& dir,
   }
   seen.emplace_back(dir, names);
   for (const Entry& entry : names.entries) {
-    if (entry.directory || entry.entered) Walk(ahead, dir + entry.name + "/", seen);
+    if (entry.directory || entry.entered) Walk(tree, ahead, dir + entry.name + "/", seen);
   }
 }
 
@@ -124,15 +128,15 @@ void Build(Tree& t) {
 TEST(ReadAheadOrder, TheWalkSeesItsOwnListingsAndEachDirectoryIsReadOnce) {
   Tree t;
   Build(t);
-  tree = &t;
+  const MemorySystem system{&t};
   std::vector<std::pair<std::string, MemorySystem::Names>> alone;
-  Walk(nullptr, "/r/", alone);
+  Walk(&t, nullptr, "/r/", alone);
   for (const unsigned threads : {1u, 4u, 16u}) {
     t.reads.clear();
     std::vector<std::pair<std::string, MemorySystem::Names>> seen;
     {
-      MemoryReadAhead ahead(threads);
-      Walk(&ahead, "/r/", seen);
+      MemoryReadAhead ahead(system, threads);
+      Walk(&t, &ahead, "/r/", seen);
     }
     EXPECT_EQ(seen, alone) << threads << " readers";
     for (const auto& [path, count] : t.reads) {
@@ -140,7 +144,6 @@ TEST(ReadAheadOrder, TheWalkSeesItsOwnListingsAndEachDirectoryIsReadOnce) {
     }
     EXPECT_EQ(t.reads.size(), t.listings.size()) << threads << " readers";
   }
-  tree = nullptr;
 }
 
 }  // namespace

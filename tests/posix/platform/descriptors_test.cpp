@@ -89,7 +89,7 @@ TEST(Descriptors, AListingScopeHoldsABoundedNumberAndReleasesThemAtItsEnd) {
     EXPECT_EQ(FindNames(finder, dir + "PREFS.JS"), std::vector<std::string>{"prefs.js"});
   }
   EXPECT_GT(most, before);  // the walk did hold some
-  EXPECT_LE(most, before + 32 + linuxfs::ReadAheadSystem::kMaxDescriptors +
+  EXPECT_LE(most, before + 32 + readahead::Tuning::kMaxHeld +
                       RealFindApi::ReadAheadThreads());
   EXPECT_EQ(OpenDescriptors(), before);
 }
