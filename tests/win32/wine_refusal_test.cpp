@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "logic/reliability/Buttons.h"
 #include "logic/reliability/TreeState.h"
 #include "platform/win32/PathWalk.h"
+#include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Registry.h"
 #include "support/PlatformTestUtil.h"
 #include "win32/WinScratch.h"
@@ -19,7 +21,8 @@
 namespace sw::test {
 namespace {
 
-constexpr const wchar_t* kTypedUrls = L"\"HKCU\\Software\\Microsoft\\Internet Explorer\\TypedURLs\"";
+constexpr const wchar_t* kTypedUrls =
+    L"\"HKCU\\Software\\Microsoft\\Internet Explorer\\TypedURLs\"";
 
 long Reg(const std::wstring& arguments) { return RunAndWait(L"reg.exe " + arguments, 60000); }
 
@@ -93,15 +96,16 @@ TEST_P(WineRefuses, EachStepThatWouldChangeAFileChangesNothing) {
   if (c.first != nullptr) {
     bool named = false;
     for (const Event& e : log) {
-      named = named || (e.kind == "message" &&
-                        e.text == "Run-time error '75':\n\nPath/File access error: " +
-                                      tree.Path(c.first));
+      named = named ||
+              (e.kind == "message" &&
+               e.text == "Run-time error '75':\n\nPath/File access error: " + tree.Path(c.first));
     }
     EXPECT_TRUE(named) << "no error 75 naming " << tree.Path(c.first);
   }
   EXPECT_EQ(TreeDifferences(before, ReadTreeState(tree.Dir())), "");
   if (c.typed) {
-    EXPECT_EQ(Reg(L"query " + std::wstring(kTypedUrls)), 1) << "the typed addresses are still there";
+    EXPECT_EQ(Reg(L"query " + std::wstring(kTypedUrls)), 1)
+        << "the typed addresses are still there";
   }
 }
 
@@ -128,7 +132,8 @@ TEST_F(WineRefusesCalls, EveryChangingCallOfTheFileServices) {
   fs.RemoveWrittenFile(p + "PREFS.NEW");
   // Reading is no change.
   fs.OpenTextFile(p + "prefs.js", OpenMode::Input, 1);
-  EXPECT_EQ(fs.ReadTextLine(1), "user_pref(\"browser.url_history.URL_1\", \"http://example.org/\");");
+  EXPECT_EQ(fs.ReadTextLine(1),
+            "user_pref(\"browser.url_history.URL_1\", \"http://example.org/\");");
   fs.CloseTextFile(1);
   EXPECT_EQ(TreeDifferences(before, ReadTreeState(tree.Dir())), "");
 }
