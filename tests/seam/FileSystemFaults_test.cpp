@@ -129,12 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A rename onto a name spelt in other letters, on a file system that ignores case, keeps the
-// spelling the folder lists, for the file replaced and for the older backup.
+// spelling the folder lists, for the file replaced, the older backup and the work file left by an
+// earlier run; each is looked at again by the spelling it was made in, as such a driver numbers a
+// file by the spelling asked for.
 TEST_F(SeamTest, IgnoringCaseKeepsTheListedSpelling) {
   tree.File("p/PREFS.JS", kOriginal);
   tree.File("p/prefs.bak", kLeftBefore);
+  tree.File("p/prefs.new", kLeftBefore);
   const std::string P = tree.Dir() + "p/";
   Faults().ignoresCase = true;
+  Faults().numbersBySpelling = true;
   LinuxFileSystem fs;
   fs.OpenTextFile(P + "prefs.js", OpenMode::Input, 1);
   fs.OpenTextFile(P + "PREFS.NEW", OpenMode::Output, 2);

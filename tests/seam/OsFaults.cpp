@@ -115,7 +115,10 @@ int fstatfs(int fd, struct statfs* st) {
 }
 
 int fstatat(int dirFd, const char* name, struct stat* st, int flags) {
-  return ::fstatat(dirFd, test::Looked(dirFd, name).c_str(), st, flags);
+  const std::string stored = test::Looked(dirFd, name);
+  const int result = ::fstatat(dirFd, stored.c_str(), st, flags);
+  if (result == 0 && faults.numbersBySpelling && stored != name) st->st_ino ^= ino_t{1} << 40;
+  return result;
 }
 
 int openat(int dirFd, const char* name, int flags, mode_t mode) {

@@ -15,6 +15,9 @@ struct OsFaults {
   // Names are looked up without regard to ASCII case, and a rename onto a name that differs from
   // the stored one only by case gives the entry the new spelling (exFAT, FAT).
   bool ignoresCase = false;
+  // With ignoresCase: a name looked up in another spelling than the stored one gives the file
+  // another inode number (fusefat and exfat-fuse number a file for each spelling asked for).
+  bool numbersBySpelling = false;
 };
 
 // The faults in force; tests set them and ResetOsFaults clears them.

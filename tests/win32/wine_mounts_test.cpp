@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,18 @@ bool ShowsMounted(const WinScratch& tree, const std::string& relative, bool moun
   return false;
 }
 
+// A mount of the host on the folder `relative` of the tree, undone by the host's `command` before
+// the tree goes.
+struct Unmount {
+  const WinScratch& tree;
+  std::string relative;
+  std::wstring command;
+  ~Unmount() {
+    RunOnHost(command);
+    ShowsMounted(tree, relative, false);
+  }
+};
+
 TEST(WineMounts, AMountPointIsAFolderAndAHostLinkToItIsNot) {
   if (!UnderWine()) GTEST_SKIP() << "host mount points are seen under Wine only";
   WinScratch tree;
@@ -79,15 +92,7 @@ TEST(WineMounts, AMountPointIsAFolderAndAHostLinkToItIsNot) {
   tree.Mkdir("root\\m");
   const std::wstring host = HostPath(tree.LongPath("root\\m"));
   RunOnHost(L"/bin/mount -t tmpfs -o size=1m sw-test \"" + host + L"\"");
-  // Unmounted before the tree goes.
-  struct Unmount {
-    const WinScratch& tree;
-    std::wstring path;
-    ~Unmount() {
-      RunOnHost(L"/bin/umount \"" + path + L"\"");
-      ShowsMounted(tree, "root\\m", false);
-    }
-  } const unmount{tree, host};
+  const Unmount unmount{tree, "root\\m", L"/bin/umount \"" + host + L"\""};
   if (!ShowsMounted(tree, "root\\m", true)) {
     GTEST_SKIP() << "no tmpfs could be mounted here (mounting needs root)";
   }
@@ -127,6 +132,41 @@ TEST(WineMounts, TheRootOfADriveLetterIsAFolderAndAHostLinkToItIsNot) {
   ASSERT_TRUE(MakeUnixSymlink(tree.LongPath("root\\top"), tree.LongPath("root\\p")));
   const HostLinkRemover remover{tree.LongPath("root\\top")};
   ExpectAFolderAndALinkToIt(tree, "root\\p", "root\\top");
+}
+
+// fusefat and exfat-fuse number a file anew for each spelling it is looked up by, and Wine finds
+// a handle's file among its folder's entries by the number of the spelling listed: an older
+// backup and work file spelt otherwise are replaced, and keep their spelling.
+TEST(WineMounts, AFatDiskOfFuseTakesTheStepOverFilesSpeltOtherwise) {
+  if (!UnderWine()) GTEST_SKIP() << "host mount points are seen under Wine only";
+  WinScratch tree;
+  tree.Mkdir("fat");
+  tree.File("fat.img", "");
+  const std::wstring image = HostPath(tree.LongPath("fat.img"));
+  const std::wstring top = HostPath(tree.LongPath("fat"));
+  RunOnHost(L"/bin/sh -c \"{ command -v fusefat && truncate -s 32M '" + image +
+            L"' && mkfs.fat -F 32 '" + image + L"' && fusefat -s -o rw+ '" + image + L"' '" + top +
+            L"'; } >/dev/null 2>&1\"");
+  const Unmount unmount{tree, "fat", L"/bin/sh -c \"fusermount -u '" + top + L"' 2>/dev/null\""};
+  if (!ShowsMounted(tree, "fat", true)) {
+    GTEST_SKIP() << "no FAT disk could be mounted here (root, /dev/fuse and fusefat needed)";
+  }
+  tree.File("fat\\prefs.js", "user_pref(\"browser.history.url\", 1);\r\n");
+  tree.File("fat\\prefs.bak", "old backup\r\n");
+  tree.File("fat\\prefs.new", "left by a step that failed\r\n");
+  const std::string dir = tree.Path("fat\\");
+  Win32FileSystem fs;
+  fs.OpenTextFile(dir + "PREFS.NEW", OpenMode::Output, 1);
+  fs.WriteTextLine(1, "rewritten");
+  fs.CloseTextFile(1);
+  fs.CopyFileTo(dir + "prefs.js", dir + "PREFS.BAK");
+  fs.RenameFile(dir + "PREFS.NEW", dir + "prefs.js");
+  Win32FindApi find;
+  Names names = FindNames(find, dir + "*.*");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (Names{".", "..", "prefs.bak", "prefs.js"}));
+  EXPECT_EQ(tree.Read("fat\\prefs.bak"), "user_pref(\"browser.history.url\", 1);\r\n");
+  EXPECT_EQ(tree.Read("fat\\prefs.js"), "rewritten\r\n");
 }
 
 }  // namespace

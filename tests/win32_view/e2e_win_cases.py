@@ -40,13 +40,6 @@ def shown_message(snap):
     return None
 
 
-# Open fault, not a promise: under Wine on the FUSE FAT drivers the program refuses (error 75,
-# nothing changed, no success) to replace a backup that is already there.
-XP_BACKUP_CASE = "Windows XP: a profile below Documents and Settings"
-KNOWN_FUSE_FAT_FAULT = ("open fault: an existing prefs.bak on fusefat and exfat-fuse is refused "
-                        "with error 75 under Wine")
-
-
 def build(case, base, link=os.symlink):
     root, outside = os.path.join(base, "root"), os.path.join(base, "outside")
     os.makedirs(root)
@@ -107,6 +100,10 @@ class CasesOnWine(unittest.TestCase):
                 self.run_case(number, case)
 
     def test_each_case_on_the_disks_of_old_machines(self):
+        if os.environ.get("WINEARCH") == "win32":
+            self.skipTest("the disks of old machines run on the x86-64 width only: both widths "
+                          "build one file layer over the same drivers, and the i686 width runs "
+                          "the table on the prefix's own disk")
         disks.each_medium(self, self.work, self.run_table_on)
 
     def run_table_on(self, medium, work):
@@ -153,8 +150,6 @@ class CasesOnWine(unittest.TestCase):
             why = medium.cannot_hold(case.needs)
             if why:
                 self.skipTest(why)
-            if medium.name in ("fat32", "exfat") and case.name == XP_BACKUP_CASE:
-                self.skipTest(KNOWN_FUSE_FAT_FAULT)
             outcome = case.windows
         base = os.path.join(top, DRIVES[drive], str(number))
         if not medium.read_only:

@@ -178,7 +178,7 @@ void LinuxFileSystem::CopyFileTo(const std::string& source, const std::string& t
   const linuxfs::ResolvedEntry from = linuxfs::ResolveEntry(source);
   struct stat sourceStat;
   const linuxfs::UniqueFd in = linuxfs::OpenForReading(from, source, sourceStat);
-  const linuxfs::ResolvedEntry to = linuxfs::ResolveEntry(target);
+  linuxfs::ResolvedEntry to = linuxfs::ResolveEntry(target);
   if (to.exists && SameFile(to.st, sourceStat)) {
     throw sw::FileError(err::kPathFileAccessError, target);
   }

@@ -79,21 +79,21 @@ class CreatedFile {
 constexpr mode_t kPrivate = 0600;
 
 // A new file in the place of `name`, which goes: spelt as the directory lists it, so that a
-// file system that ignores case keeps the spelling it had.
-UniqueFd Fresh(int dirFd, const std::string& name, const std::string& path, CreatedFile& created) {
-  const std::string listed = FindNoCase(dirFd, name).value_or(name);
-  if (unlinkat(dirFd, listed.c_str(), 0) != 0 && errno != ENOENT) ThrowLastError(path);
+// file system that ignores case keeps the spelling it had; `name` takes that spelling.
+UniqueFd Fresh(int dirFd, std::string& name, const std::string& path, CreatedFile& created) {
+  name = FindNoCase(dirFd, name).value_or(name);
+  if (unlinkat(dirFd, name.c_str(), 0) != 0 && errno != ENOENT) ThrowLastError(path);
   const int fd =
-      os::openat(dirFd, listed.c_str(), O_WRONLY | O_CREAT | O_EXCL | kSafeFlags, kPrivate);
+      os::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kSafeFlags, kPrivate);
   struct stat st;
   UniqueFd file = ConfirmRegular(fd, path, st);
-  created.Created(listed, st);
+  created.Created(name, st);
   return file;
 }
 
 }  // namespace
 
-UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path,
+UniqueFd OpenForWriting(ResolvedEntry& entry, const std::string& path,
                         const struct stat* notSameAs) {
   if (entry.exists && !S_ISREG(entry.st.st_mode)) throw FileError(err::kPathFileAccessError, path);
   const int dirFd = entry.dir.Get();

@@ -18,11 +18,12 @@ UniqueFd OpenForReading(const ResolvedEntry& entry, const std::string& path, str
 // user's, where the file system keeps owners and modes) while it is written: a new one is created
 // so, an existing one is made so first. An existing file with content or with other names (hard
 // links) is not written through: the entry's name gets a new file, spelt as the directory lists
-// it, and the other names keep their content. A file this call created is removed again when it
-// fails. An existing entry that is not a regular file
+// it (`entry.name` takes that spelling: a driver that ignores case may number a file by the
+// spelling asked for), and the other names keep their content. A file this call created is
+// removed again when it fails. An existing entry that is not a regular file
 // raises 75, as does the file `notSameAs` when given (a copy onto its own source). Errors name
 // `path`.
-UniqueFd OpenForWriting(const ResolvedEntry& entry, const std::string& path,
+UniqueFd OpenForWriting(ResolvedEntry& entry, const std::string& path,
                         const struct stat* notSameAs = nullptr);
 
 // Removes `name` of the directory dirFd while it still stands for the file `file` (its device and

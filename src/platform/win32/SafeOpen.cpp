@@ -96,15 +96,15 @@ OpenedFile OpenForWriting(const std::string& path, const FileId* notSameAs) {
   if (RefusesToChange()) throw FileError(err::kPathFileAccessError, path);
   const EntryInFolder at = OpenFolderOf(path);
   DWORD attributes;
-  if (AttributesOf(at.wide, attributes) && !IsRegular(attributes)) {
-    throw FileError(err::kPathFileAccessError, path);
-  }
-  OpenedEntry entry = OpenToWrite(at.folder.Get(), at.name, FILE_OPEN_IF);
+  const bool exists = AttributesOf(at.wide, attributes);
+  if (exists && !IsRegular(attributes)) throw FileError(err::kPathFileAccessError, path);
+  OpenedFile file;
+  file.name = exists ? ListedName(path, at.name) : at.name;
+  OpenedEntry entry = OpenToWrite(at.folder.Get(), file.name, FILE_OPEN_IF);
   if (!entry.handle.Valid()) ThrowOpenError(entry, at.wide, path);
   if (!IsEntryOfFolder(at.folder.Get(), entry.handle.Get())) {
     throw FileError(err::kPathFileAccessError, path);
   }
-  OpenedFile file;
   file.handle = std::move(entry.handle);
   file.created = entry.created;
   DWORD links = 1;
@@ -118,12 +118,11 @@ OpenedFile OpenForWriting(const std::string& path, const FileId* notSameAs) {
   // under all of them if written in place. One with content is not emptied in place either: under
   // Wine some drivers of the host take the truncate as done and keep the old bytes (fusefat),
   // where a new file is written right everywhere. In both cases this name gets a new file, spelt
-  // as the folder lists the old one.
+  // as the old one.
   if (links > 1 || size.QuadPart != 0) {
-    const std::wstring listed = ListedName(path, at.name);
     file.handle.Reset();
-    OpenedEntry old = OpenBelow(at.folder.Get(), at.name, DELETE | FILE_READ_ATTRIBUTES, kShareAll,
-                                FILE_OPEN, FILE_NON_DIRECTORY_FILE);
+    OpenedEntry old = OpenBelow(at.folder.Get(), file.name, DELETE | FILE_READ_ATTRIBUTES,
+                                kShareAll, FILE_OPEN, FILE_NON_DIRECTORY_FILE);
     if (!old.handle.Valid()) ThrowOpenError(old, at.wide, path);
     FileId oldId;
     ConfirmRegular(old.handle.Get(), path, oldId);
@@ -132,7 +131,7 @@ OpenedFile OpenForWriting(const std::string& path, const FileId* notSameAs) {
     if (const DWORD error = MarkForDeletion(old.handle.Get()); error != 0) ThrowError(error, path);
     // The name is free once the last handle on the marked file is closed.
     if (!old.handle.Close()) ThrowLastError(path);
-    entry = OpenToWrite(at.folder.Get(), listed, FILE_CREATE);
+    entry = OpenToWrite(at.folder.Get(), file.name, FILE_CREATE);
     if (!entry.handle.Valid()) ThrowOpenError(entry, at.wide, path);
     file.handle = std::move(entry.handle);
     file.created = true;

@@ -20,6 +20,10 @@ struct OpenedFile {
   UniqueHandle handle;
   FileId id;
   bool created = false;  // OpenForWriting: no file of that name was there
+  // OpenForWriting: the entry's name in the spelling it was opened by, the folder's own for a file
+  // that was there. Under Wine some drivers of the host number a file anew for each spelling it
+  // is looked up by (fusefat, exfat-fuse), so it is looked at again by this name only.
+  std::wstring name;
 };
 
 // Opens an existing regular file for reading, relative to its folder's handle (OpenFolderOf: no
@@ -29,9 +33,9 @@ struct OpenedFile {
 OpenedFile OpenForReading(const std::string& path);
 
 // Opens a file for writing and empties it, creating it when it does not exist, relative to its
-// folder's handle as OpenForReading. An existing file with content or with other names (hard
-// links) is not written through: this name gets a new file, spelt as the folder listed the old
-// one, and the other names keep their content. An existing
+// folder's handle as OpenForReading. An existing file is opened by the spelling its folder lists.
+// One with content or with other names (hard links) is not written through: this name gets a new
+// file, spelt as the old one, and the other names keep their content. An existing
 // entry that is not a regular file raises 75, as does the file `notSameAs` when given (a copy
 // onto its own source), and so does every call while RefusesToChange(), before anything is
 // made. A new file's handle may also set its access list. Errors name `path`.

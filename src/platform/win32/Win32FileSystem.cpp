@@ -195,7 +195,7 @@ void Win32FileSystem::CopyFileTo(const std::string& source, const std::string& t
       if (!digest) win32::ThrowLastError(source);
     }
     const win32::EntryInFolder at = win32::OpenFolderOf(target);
-    if (!win32::HoldsWritten(out.handle.Get(), at.folder.Get(), at.name,
+    if (!win32::HoldsWritten(out.handle.Get(), at.folder.Get(), out.name,
                              static_cast<std::uint64_t>(size), digest)) {
       throw FileError(err::kPathFileAccessError, target);
     }
@@ -204,7 +204,7 @@ void Win32FileSystem::CopyFileTo(const std::string& source, const std::string& t
     out.handle.Reset();
     try {
       const win32::EntryInFolder at = win32::OpenFolderOf(target);
-      RemoveIfStill(at.folder.Get(), at.name, out.id);
+      RemoveIfStill(at.folder.Get(), out.name, out.id);
     } catch (const RunTimeError&) {
       // Its folder is out of reach now: what is there stays.
     }
@@ -216,8 +216,10 @@ void Win32FileSystem::CopyFileTo(const std::string& source, const std::string& t
 void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& newPath) {
   // Refused before the replaced file's attributes are handed on, so nothing is half done.
   if (win32::RefusesToChange()) throw FileError(err::kPathFileAccessError, oldPath);
-  const win32::EntryInFolder from = win32::OpenFolderOf(oldPath);
+  win32::EntryInFolder from = win32::OpenFolderOf(oldPath);
   const win32::EntryInFolder to = win32::OpenFolderOf(newPath);
+  const auto written = written_.find(oldPath);
+  if (written != written_.end()) from.name = written->second.name;
   // The file replaced keeps the spelling its folder lists: Windows gives the entry the spelling of
   // the name renamed onto (PREFS.JS would become prefs.js). Looked up first, so that nothing
   // comes between the last checks and the rename.
@@ -235,9 +237,9 @@ void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& 
   // A file written here moves only while its name still stands for it and it has no other name:
   // a hard link or reparse point put in its place would otherwise take on the replaced file's
   // access list and the name, and change a file outside.
-  if (const auto it = written_.find(oldPath); it != written_.end()) {
+  if (written != written_.end()) {
     // Kept until the rename is done: a step that fails may still take its work file back.
-    const WrittenId id = it->second;
+    const WrittenId& id = written->second;
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(moving.handle.Get(), &info)) win32::ThrowLastError(oldPath);
     if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
@@ -274,7 +276,7 @@ std::unique_ptr<IByteStream> Win32FileSystem::OpenByteStream(const std::string& 
     tally = std::make_shared<WrittenTally>(win32::MayMisreport());
     // A few at most: the program renames each work file before it writes the next.
     if (written_.size() >= 4) written_.erase(written_.begin());
-    written_[path] = {file.id.volume, file.id.indexHigh, file.id.indexLow, tally};
+    written_[path] = {file.id.volume, file.id.indexHigh, file.id.indexLow, tally, file.name};
   }
   return std::make_unique<win32::FileStream>(std::move(file.handle), path, output,
                                              std::move(tally));
@@ -284,10 +286,11 @@ void Win32FileSystem::RemoveWrittenFile(const std::string& path) {
   const auto it = written_.find(path);
   if (it == written_.end()) return;
   const win32::FileId id{it->second.volume, it->second.high, it->second.low};
+  const std::wstring name = std::move(it->second.name);
   written_.erase(it);
   try {
     const win32::EntryInFolder at = win32::OpenFolderOf(path);
-    RemoveIfStill(at.folder.Get(), at.name, id);
+    RemoveIfStill(at.folder.Get(), name, id);
   } catch (const RunTimeError&) {
     // Its folder is out of reach now: what is there stays.
   }

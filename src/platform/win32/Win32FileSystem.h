@@ -37,10 +37,12 @@ class Win32FileSystem : public NumberedTextFiles {
 
  private:
   // The files written as text files, by path: the volume and index of each, so that a rename
-  // moves the file written and not whatever bears its name by then, and what was written into it.
+  // moves the file written and not whatever bears its name by then, what was written into it, and
+  // the spelling it was opened by, the one it is looked at by again.
   struct WrittenId {
     unsigned long volume, high, low;
     std::shared_ptr<WrittenTally> tally;
+    std::wstring name;
   };
   std::map<std::string, WrittenId> written_;
 };

@@ -35,9 +35,10 @@ TEST_F(HardLinks, CopyingOntoTheNameLeavesTheOtherNameAlone) {
   EXPECT_EQ(tree.Read("other"), "kept under the other name");
 }
 
-// A file with one name is still written in place.
-TEST_F(HardLinks, AFileOfItsOwnIsWrittenInPlace) {
-  tree.File("single", "old");
+// An empty file with one name is still written in place. One with content is made anew (some
+// drivers keep bytes a truncate should have removed), so its inode number may or may not be reused.
+TEST_F(HardLinks, AnEmptyFileOfItsOwnIsWrittenInPlace) {
+  tree.File("single", "");
   struct stat before, after;
   ASSERT_EQ(stat(tree.Path("single").c_str(), &before), 0);
   files.CopyFileTo(tree.Dir() + "source", tree.Dir() + "single");
