@@ -108,6 +108,31 @@ TEST(Win32Find, MissingFoldersAndClosedHandlesFindNothing) {
   EXPECT_FALSE(api.CloseSearch(12345));
 }
 
+// The folders a walk held to open its subfolders from are let go when its scope ends: none stays
+// open while the program waits, where Windows would keep it from being removed. A folder open
+// elsewhere cannot be opened unshared.
+TEST(Win32Find, AScopeLetsGoOfTheFoldersItsWalkHeld) {
+  WinScratch tree;
+  tree.Mkdir("p");
+  tree.Mkdir("p\\sub");
+  tree.Mkdir("p\\sub\\deeper");
+  const auto heldElsewhere = [&] {
+    const HANDLE h = CreateFileW(tree.LongPath("p\\sub").c_str(), GENERIC_READ, 0, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(h);
+    return false;
+  };
+  Win32FindApi api(0);
+  {
+    const ListingScope scope(api);
+    ASSERT_FALSE(FindNames(api, tree.Dir() + "p\\*.*").empty());
+    ASSERT_FALSE(FindNames(api, tree.Dir() + "p\\sub\\*.*").empty());
+    EXPECT_TRUE(heldElsewhere());
+  }
+  EXPECT_FALSE(heldElsewhere());
+}
+
 TEST(Win32Find, TimesConvertAsWindowsConvertsThem) {
   Win32FindApi api;
   // 2000-02-29 12:34:56.789 UTC.

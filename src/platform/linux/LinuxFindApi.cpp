@@ -9,6 +9,7 @@
 
 #include "platform/common/KeptListings.h"
 #include "platform/common/NameRules.h"
+#include "platform/common/ScopedFinderImpl.h"
 #include "platform/linux/DirAnchors.h"
 #include "platform/linux/EntryInfo.h"
 #include "platform/linux/Errors.h"
@@ -25,7 +26,8 @@ namespace {
 constexpr size_t kSpareBytes = size_t{64} << 10;
 constexpr size_t kMaxSpare = 8;
 
-bool IsSubdirectory(std::string_view name, unsigned char type) {
+// Whether an entry is a folder that a walk may enter or look into (not "." or "..").
+bool IsSubfolder(std::string_view name, unsigned char type) {
   return type == DT_DIR && name != "." && name != "..";
 }
 
@@ -38,8 +40,10 @@ size_t AnchorsKnown(const linuxfs::DirAnchors& anchors, std::string_view dir) {
 
 }  // namespace
 
+namespace linuxfs {
+
 // One listing, taken whole when the search started; the directory is closed by then.
-struct LinuxFindApi::Search {
+struct Search {
   // The directory part of the path searched, as given: the start of lastPath_ till a later search
   // changes that, then held here. Down a deep walk each search is closed before the next starts,
   // and its path is never copied.
@@ -66,14 +70,17 @@ struct LinuxFindApi::Search {
   }
 };
 
+}  // namespace linuxfs
+
+// What the two finders share of a search and a scope, instantiated here alone.
+template class ScopedFinder<linuxfs::Search, linuxfs::ReadAheadSystem>;
+
 unsigned LinuxFindApi::ReadAheadThreads() {
   return std::max(kReadAheadThreads, 2 * linuxfs::ReadAheadSystem::Processors());
 }
 
 LinuxFindApi::LinuxFindApi(unsigned readAheadThreads)
-    : readAheadThreads_(readAheadThreads),
-      kept_(std::make_unique<sw::KeptListings>()),
-      anchors_(std::make_unique<linuxfs::DirAnchors>()) {}
+    : ScopedFinder(readAheadThreads), anchors_(std::make_unique<linuxfs::DirAnchors>()) {}
 LinuxFindApi::~LinuxFindApi() = default;
 
 std::unique_ptr<LinuxFindApi::Search> LinuxFindApi::NewSearch() {
@@ -85,7 +92,7 @@ std::unique_ptr<LinuxFindApi::Search> LinuxFindApi::NewSearch() {
 
 FindHandle LinuxFindApi::Start(std::unique_ptr<Search> search, FindData& findData) {
   search->Deliver(findData);
-  return searches_.Add(std::move(search));
+  return Searches().Add(std::move(search));
 }
 
 template <class Open>
@@ -93,7 +100,7 @@ linuxfs::OpenedDir LinuxFindApi::OpenWalked(std::string_view dir, Open&& open) {
   linuxfs::OpenedDir opened = open();
   if (opened.fd.Valid() || (opened.error != EMFILE && opened.error != ENFILE)) return opened;
   // The workers end, and with them every descriptor the read-ahead held; the walk goes on alone.
-  readAhead_.reset();
+  EndReadAhead();
   anchors_->Clear();
   opened = open();
   if (!opened.fd.Valid() && (opened.error == EMFILE || opened.error == ENFILE)) {
@@ -103,7 +110,7 @@ linuxfs::OpenedDir LinuxFindApi::OpenWalked(std::string_view dir, Open&& open) {
 }
 
 int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
-  const bool scoped = scopeDepth_ > 0;
+  const bool scoped = Scoped();
   // A walk's whole listings: read ahead of it where they can be, and kept for its lookups.
   const bool walked =
       scoped && sw::MatchesEverything(parts.last) && !parts.dir.empty() && parts.dir.front() == '/';
@@ -111,8 +118,8 @@ int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   std::shared_ptr<linuxfs::UniqueFd> readFd;
   linuxfs::OpenedDir dir;
   bool readAhead = false;
-  if (walked && readAhead_ != nullptr) {
-    readAhead = readAhead_->Take(parts.dir, names, readFd, known_.readAhead);
+  if (walked && ReadingAhead() != nullptr) {
+    readAhead = ReadingAhead()->Take(parts.dir, names, readFd, known_.readAhead);
     known_.readAhead = parts.dir.size();
   }
   bool anchored = false;  // opened from an anchor, the anchors left for it
@@ -131,13 +138,13 @@ int LinuxFindApi::ListPattern(const sw::PathParts& parts, Search& search) {
   }
   if (!walked) return 0;
   const int fd = readAhead ? (readFd != nullptr ? readFd->Get() : -1) : dir.fd.Get();
-  if (kept_->Keep(parts.dir, names, known_.kept)) known_.kept = parts.dir.size();
+  if (Kept().Keep(parts.dir, names, known_.kept)) known_.kept = parts.dir.size();
   for (size_t i = 0; i < names.Size(); ++i) {
-    if (IsSubdirectory(names.Name(i), names.Type(i))) {
+    if (IsSubfolder(names.Name(i), names.Type(i))) {
       anchors_->Hold(parts.dir, fd, anchored, known_.anchors);
       known_.anchors = AnchorsKnown(*anchors_, parts.dir);
-      if (readAhead_ != nullptr) {
-        readAhead_->Offer(parts.dir, names, [fd]() -> std::unique_ptr<linuxfs::UniqueFd> {
+      if (ReadingAhead() != nullptr) {
+        ReadingAhead()->Offer(parts.dir, names, [fd]() -> std::unique_ptr<linuxfs::UniqueFd> {
           const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
           return own < 0 ? nullptr : std::make_unique<linuxfs::UniqueFd>(own);
         });
@@ -152,7 +159,7 @@ void LinuxFindApi::LookUpScoped(const sw::PathParts& parts, Search& search) {
   // A name that the directory's listing did not hold is not there; one that it held is looked up
   // anew, so that what is found exists now.
   std::string stored;
-  const KeptListings::Lookup kept = kept_->Find(parts.dir, parts.last, stored, known_.found);
+  const KeptListings::Lookup kept = Kept().Find(parts.dir, parts.last, stored, known_.found);
   known_.found = parts.dir.size();
   if (kept == KeptListings::Lookup::Absent) return;
   const bool absolute = !parts.dir.empty() && parts.dir.front() == '/';
@@ -186,7 +193,7 @@ FindHandle LinuxFindApi::FirstEntryAfter(const std::string& fileName, size_t unc
   // The last path held no NUL: only the rest can. It keeps what precedes one, which is what a
   // caller's next path may say it shares.
   const size_t nul = fileName.find('\0', same);
-  searches_.ForEach([&](Search& open) {
+  Searches().ForEach([&](Search& open) {
     if (open.dirHeld || open.dirLength <= same) return;
     open.dir.assign(lastPath_, 0, open.dirLength);
     open.dirHeld = true;
@@ -203,7 +210,7 @@ FindHandle LinuxFindApi::FirstEntryAfter(const std::string& fileName, size_t unc
   search->names.Clear();
   search->next = 0;
   if (lookup) {
-    if (scopeDepth_ == 0) {
+    if (!Scoped()) {
       linuxfs::PathMatches matches = linuxfs::MatchPath(fileName);
       if (matches.error == 0) search->names = std::move(matches.entries);
     } else {
@@ -222,12 +229,8 @@ FindHandle LinuxFindApi::FirstEntryAfter(const std::string& fileName, size_t unc
   return Start(std::move(search), findData);
 }
 
-bool LinuxFindApi::NextEntry(FindHandle handle, FindData& findData) {
-  return searches_.DeliverNext(handle, findData);
-}
-
 bool LinuxFindApi::EntryDetails(FindHandle handle, FindData& findData) {
-  const Search* search = searches_.Find(handle);
+  const Search* search = Searches().Find(handle);
   if (search == nullptr || search->next == 0) return false;
   const size_t i = search->next - 1;
   // Looked up again by its path, the listed directory taken as the listing took it.
@@ -249,7 +252,7 @@ bool LinuxFindApi::EntryDetails(FindHandle handle, FindData& findData) {
 }
 
 bool LinuxFindApi::CloseSearch(FindHandle handle) {
-  std::unique_ptr<Search> search = searches_.Remove(handle);
+  std::unique_ptr<Search> search = Searches().Remove(handle);
   if (search == nullptr) return false;
   Recycle(std::move(search));
   return true;
@@ -262,20 +265,7 @@ void LinuxFindApi::Recycle(std::unique_ptr<Search> search) {
   }
 }
 
-void LinuxFindApi::BeginListingScope() {
-  if (scopeDepth_++ == 0 && readAheadThreads_ > 0) {
-    readAhead_ = std::make_unique<linuxfs::ReadAhead>(readAheadThreads_);
-  }
-}
-
-void LinuxFindApi::EndListingScope() {
-  if (scopeDepth_ == 0 || --scopeDepth_ > 0) return;
-  // The workers live only as long as a walk, so that no thread runs while the program is idle
-  // (or forks).
-  readAhead_.reset();
-  kept_->Clear();
-  anchors_->Clear();
-}
+void LinuxFindApi::ScopeEnded() { anchors_->Clear(); }
 
 bool LinuxFindApi::ToLocalFileTime(const FileTime& utc, FileTime& local) {
   std::uint64_t shifted = 0;

@@ -4,19 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/FindApi.h"
-#include "platform/common/SearchTable.h"
+#include "platform/common/ScopedFinder.h"
 
 namespace sw {
 
-class KeptListings;
 struct PathParts;
-template <class System>
-class ReadAhead;
 namespace linuxfs {
 class DirAnchors;
 struct OpenedDir;
 struct ReadAheadSystem;
+struct Search;
 }  // namespace linuxfs
 
 // Directory search on Linux. A listing is taken whole when the search starts (the directory is
@@ -26,7 +23,7 @@ struct ReadAheadSystem;
 // Within a listing scope, whole listings are kept for later lookups of one name, and the
 // directories of a depth-first walk are opened from their parent and read ahead of the walk on
 // `readAheadThreads` worker threads (none: each is read when the walk lists it).
-class LinuxFindApi : public IFindApi {
+class LinuxFindApi : public ScopedFinder<linuxfs::Search, linuxfs::ReadAheadSystem> {
  public:
   // A cold disk answers many reads at once far faster than one at a time; past 16, on two cores,
   // the switches between threads cost more than the reads they overlap. On many processors it is
@@ -39,16 +36,13 @@ class LinuxFindApi : public IFindApi {
   FindHandle FirstEntry(const std::string& fileName, FindData& findData) override;
   FindHandle FirstEntryAfter(const std::string& fileName, size_t unchanged,
                              FindData& findData) override;
-  bool NextEntry(FindHandle handle, FindData& findData) override;
   bool EntryDetails(FindHandle handle, FindData& findData) override;
   bool CloseSearch(FindHandle handle) override;
   bool ToLocalFileTime(const FileTime& utc, FileTime& local) override;
   bool ToSystemTime(const FileTime& time, SystemTime& systemTime) override;
-  void BeginListingScope() override;
-  void EndListingScope() override;
 
  private:
-  struct Search;
+  void ScopeEnded() override;
   // A search with no entries, from the ones closed earlier when there are any.
   std::unique_ptr<Search> NewSearch();
   // Keeps a closed search's buffers for the next one, unless they grew big.
@@ -64,13 +58,8 @@ class LinuxFindApi : public IFindApi {
   template <class Open>
   linuxfs::OpenedDir OpenWalked(std::string_view dir, Open&& open);
 
-  SearchTable<Search> searches_;                // the open ones
   std::vector<std::unique_ptr<Search>> spare_;  // closed, kept for their buffers
-  int scopeDepth_ = 0;
-  const unsigned readAheadThreads_;
-  std::unique_ptr<sw::KeptListings> kept_;
   std::unique_ptr<linuxfs::DirAnchors> anchors_;
-  std::unique_ptr<ReadAhead<linuxfs::ReadAheadSystem>> readAhead_;  // while a scope is open
   // The path of the last search started. Deep paths are long, and a walk's next one shares most
   // of it: one comparison with it tells how much each helper's own path still shares with the
   // next, so that theirs compare only the rest. Each counts the bytes its path is known to share

@@ -16,7 +16,7 @@ namespace sw::linuxfs {
 
 namespace {
 
-bool HasSubdirectory(const Listing& names) {
+bool HasSubfolder(const Listing& names) {
   for (size_t i = 0; i < names.Size(); ++i) {
     const std::string_view name = names.Name(i);
     if (names.Type(i) == DT_DIR && name != "." && name != "..") return true;
@@ -35,7 +35,7 @@ bool ReadAheadSystem::Read(const UniqueFd& parent, std::string_view name, Listin
       openat(parent.Get(), component.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!fd.Valid() || ListKnown(fd.Get(), "*.*", out) != 0) return false;
   // Only a directory with subdirectories is opened from again: most are leaves.
-  if (HasSubdirectory(out)) opened = std::make_unique<UniqueFd>(std::move(fd));
+  if (HasSubfolder(out)) opened = std::make_unique<UniqueFd>(std::move(fd));
   return true;
 }
 

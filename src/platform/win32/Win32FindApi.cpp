@@ -6,6 +6,7 @@
 #include "platform/common/ErrorTexts.h"
 #include "platform/common/KeptListings.h"
 #include "platform/common/NameRules.h"
+#include "platform/common/ScopedFinderImpl.h"
 #include "platform/win32/Listing.h"
 #include "platform/win32/ReadAhead.h"
 #include "platform/win32/WideText.h"
@@ -62,7 +63,9 @@ std::wstring WithoutSeparator(std::wstring path) {
 
 }  // namespace
 
-struct Win32FindApi::Search {
+namespace win32 {
+
+struct Search {
   std::wstring dir;  // the directory searched, ending with '\'
   std::vector<win32::DirEntry> entries;
   size_t next = 0;
@@ -83,24 +86,27 @@ struct Win32FindApi::Search {
   }
 };
 
+}  // namespace win32
+
+// What the two finders share of a search and a scope, instantiated here alone.
+template class ScopedFinder<win32::Search, win32::ReadAheadSystem>;
+
 Win32FindApi::Win32FindApi(unsigned readAheadThreads)
-    : anchors_(std::make_unique<win32::DirAnchors>()),
-      readAheadThreads_(readAheadThreads),
-      kept_(std::make_unique<KeptListings>()) {}
+    : ScopedFinder(readAheadThreads), anchors_(std::make_unique<win32::DirAnchors>()) {}
 Win32FindApi::~Win32FindApi() = default;
 
 void Win32FindApi::ListWalked(const std::string& fileName, std::string_view dir, Search& search) {
   win32::FolderListing listing;
   std::shared_ptr<win32::ListedFolder> ahead;
   win32::PathMatches matches;
-  const bool readAhead = readAhead_ != nullptr && readAhead_->Take(dir, listing, ahead);
+  const bool readAhead = ReadingAhead() != nullptr && ReadingAhead()->Take(dir, listing, ahead);
   if (!readAhead) {
     // The folder stays open while its subfolders are read ahead: others may still rename or
     // delete it meanwhile, as any folder of the tree.
     matches = win32::MatchPath(fileName, true, anchors_.get(), win32::kShareAll);
     if (Shortage(matches.error)) {
       // The readers end, and with them every handle the read-ahead held; the walk goes on alone.
-      readAhead_.reset();
+      EndReadAhead();
       anchors_->Clear();
       matches = win32::MatchPath(fileName, true, anchors_.get(), win32::kShareAll);
       if (Shortage(matches.error)) throw FileError(matches.error, fileName);
@@ -124,9 +130,9 @@ void Win32FindApi::ListWalked(const std::string& fileName, std::string_view dir,
     }
   }
   Listing names;
-  if (KeptForm(listing.entries, names)) kept_->Keep(dir, names);
-  if (!readAhead && readAhead_ != nullptr && win32::HasSubfolder(listing.entries)) {
-    readAhead_->Offer(dir, listing, [&] {
+  if (KeptForm(listing.entries, names)) Kept().Keep(dir, names);
+  if (!readAhead && ReadingAhead() != nullptr && win32::HasSubfolder(listing.entries)) {
+    ReadingAhead()->Offer(dir, listing, [&] {
       return std::make_unique<win32::ListedFolder>(win32::ListedFolder{
           std::move(matches.folder), listing.dir, std::move(matches.folderWineName)});
     });
@@ -137,20 +143,21 @@ void Win32FindApi::ListWalked(const std::string& fileName, std::string_view dir,
 
 FindHandle Win32FindApi::FirstEntry(const std::string& fileName, FindData& findData) {
   const PathParts parts = SplitLast(fileName);
-  const bool scoped = scopeDepth_ > 0 && fileName.find('\0') == std::string::npos;
+  const bool scoped = Scoped() && fileName.find('\0') == std::string::npos;
   const bool walked = scoped && MatchesEverything(parts.last) && IsAbsolute(parts.dir);
   // A name that a listing of the walk did not hold is not there.
   std::string stored;
   if (scoped && !walked && !parts.last.empty() && !HasWildcards(parts.last) &&
       IsAscii(parts.last) &&
-      kept_->Find(parts.dir, parts.last, stored) == KeptListings::Lookup::Absent) {
+      Kept().Find(parts.dir, parts.last, stored) == KeptListings::Lookup::Absent) {
     return kInvalidFindHandle;
   }
   auto search = std::make_unique<Search>();
   if (walked) {
     ListWalked(fileName, parts.dir, *search);
   } else {
-    win32::PathMatches matches = win32::MatchPath(fileName, true, anchors_.get());
+    // Outside a scope nothing is opened from a held folder, which may have been renamed since.
+    win32::PathMatches matches = win32::MatchPath(fileName, true, ScopeAnchors());
     if (matches.error != 0) return kInvalidFindHandle;
     // A search follows a folder found by name into the next one: opened from this one.
     if (scoped && matches.folder.Valid() && win32::HasSubfolder(matches.entries)) {
@@ -162,15 +169,11 @@ FindHandle Win32FindApi::FirstEntry(const std::string& fileName, FindData& findD
   }
   if (search->entries.empty()) return kInvalidFindHandle;
   search->Deliver(findData);
-  return searches_.Add(std::move(search));
-}
-
-bool Win32FindApi::NextEntry(FindHandle handle, FindData& findData) {
-  return searches_.DeliverNext(handle, findData);
+  return Searches().Add(std::move(search));
 }
 
 bool Win32FindApi::EntryDetails(FindHandle handle, FindData& findData) {
-  const Search* search = searches_.Find(handle);
+  const Search* search = Searches().Find(handle);
   if (search == nullptr || search->next == 0) return false;
   const win32::DirEntry& entry = search->entries[search->next - 1];
   WIN32_FIND_DATAW data;
@@ -180,7 +183,7 @@ bool Win32FindApi::EntryDetails(FindHandle handle, FindData& findData) {
     const std::wstring dir = WithoutSeparator(search->dir);
     const std::wstring path = entry.name == "." ? dir : WithoutSeparator(win32::DirectoryOf(dir));
     if (!win32::LookAt(path, data)) return false;
-  } else if (!win32::LookAtBelow(search->dir, entry, anchors_.get(), data)) {
+  } else if (!win32::LookAtBelow(search->dir, entry, ScopeAnchors(), data)) {
     return false;
   }
   findData.dwFileAttributes = Reported(data.dwFileAttributes);
@@ -195,20 +198,12 @@ bool Win32FindApi::EntryDetails(FindHandle handle, FindData& findData) {
   return true;
 }
 
-bool Win32FindApi::CloseSearch(FindHandle handle) { return searches_.Remove(handle) != nullptr; }
+win32::DirAnchors* Win32FindApi::ScopeAnchors() { return Scoped() ? anchors_.get() : nullptr; }
 
-void Win32FindApi::BeginListingScope() {
-  if (scopeDepth_++ == 0 && readAheadThreads_ > 0) {
-    readAhead_ = std::make_unique<win32::ReadAhead>(readAheadThreads_);
-  }
-}
+// The folders of the last walk are let go: none stays open while the program waits.
+void Win32FindApi::ScopeEnded() { anchors_->Clear(); }
 
-void Win32FindApi::EndListingScope() {
-  if (scopeDepth_ == 0 || --scopeDepth_ > 0) return;
-  // The workers live only as long as a walk, so that no thread runs while the program is idle.
-  readAhead_.reset();
-  kept_->Clear();
-}
+bool Win32FindApi::CloseSearch(FindHandle handle) { return Searches().Remove(handle) != nullptr; }
 
 bool Win32FindApi::ToLocalFileTime(const FileTime& utc, FileTime& local) {
   const FILETIME in = ToFiletime(utc);

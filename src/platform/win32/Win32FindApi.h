@@ -4,17 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FindApi.h"
-#include "platform/common/SearchTable.h"
+#include "platform/common/ScopedFinder.h"
 
 namespace sw {
 
-class KeptListings;
-template <class System>
-class ReadAhead;
 namespace win32 {
 class DirAnchors;
 struct ReadAheadSystem;
+struct Search;
 }  // namespace win32
 
 // Directory search over the wide API. A listing is taken whole when the search starts
@@ -27,35 +24,29 @@ struct ReadAheadSystem;
 // Within a listing scope, whole listings are kept for later lookups of one name, and the folders
 // of a depth-first walk are read ahead of the walk on `readAheadThreads` worker threads (none:
 // each is read when the walk lists it).
-class Win32FindApi : public IFindApi {
+class Win32FindApi : public ScopedFinder<win32::Search, win32::ReadAheadSystem> {
  public:
   static constexpr unsigned kReadAheadThreads = 8;
   explicit Win32FindApi(unsigned readAheadThreads = kReadAheadThreads);
   ~Win32FindApi() override;
 
   FindHandle FirstEntry(const std::string& fileName, FindData& findData) override;
-  bool NextEntry(FindHandle handle, FindData& findData) override;
   bool EntryDetails(FindHandle handle, FindData& findData) override;
   bool CloseSearch(FindHandle handle) override;
   bool ToLocalFileTime(const FileTime& utc, FileTime& local) override;
   bool ToSystemTime(const FileTime& time, SystemTime& systemTime) override;
-  void BeginListingScope() override;
-  void EndListingScope() override;
 
  private:
-  struct Search;
   // A whole listing of a walk within a scope into `search`: read ahead, or read now and offered to
   // the readers; kept for the lookups. Raises as MatchPath does.
   void ListWalked(const std::string& fileName, std::string_view dir, Search& search);
+  // The held folders to open from: within a scope only.
+  win32::DirAnchors* ScopeAnchors();
+  void ScopeEnded() override;
 
-  SearchTable<Search> searches_;
   // The folders above the last one listed, held so that a walk down the tree opens each folder
   // from its parent.
   std::unique_ptr<win32::DirAnchors> anchors_;
-  int scopeDepth_ = 0;
-  const unsigned readAheadThreads_;
-  std::unique_ptr<KeptListings> kept_;
-  std::unique_ptr<ReadAhead<win32::ReadAheadSystem>> readAhead_;  // while a scope is open
 };
 
 }  // namespace sw

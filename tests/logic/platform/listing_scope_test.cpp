@@ -166,7 +166,7 @@ const Row kRows[] = {
        ExpectKindsAndDetails(s, {{"dirlink", kDirLinkKind, kDirLinkDetails}});
      }},
     // A listing of some names only cannot tell that a name is absent; nor is anything kept outside
-    // a scope, or after the outermost of nested scopes ends.
+    // a scope, or after the outermost of nested scopes ends, for the next scope.
     {"OnlyWholeListingsTakenInAnOpenScopeAnswer", Nothing,
      [](Scoped& s) {
        const auto addedLaterIsFound = [&](const std::string& name,
@@ -189,6 +189,8 @@ const Row kRows[] = {
          EXPECT_FALSE(addedLaterIsFound("pc", [] {}));
        }
        EXPECT_TRUE(addedLaterIsFound("pd", [] {}));
+       const ListingScope next(s.api);
+       EXPECT_TRUE(addedLaterIsFound("pe", [] {}));
      }},
     // A walk inside a scope opens each directory from its parent: the same names, components of
     // another case still resolved, a missing one still missing.
@@ -207,6 +209,21 @@ const Row kRows[] = {
        }
        EXPECT_EQ(outside[1], (Names{".", "..", "z"}));
        EXPECT_TRUE(outside[2].empty());
+     }},
+    // Once the scope has ended, no folder of its walk is opened from again: a folder renamed
+    // since is not found at its old name.
+    {"AfterTheScopeAFolderIsFoundWhereItIsNow", Nothing,
+     [](Scoped& s) {
+       s.tree.File("p/sub/deeper/y");
+       {
+         const ListingScope scope(s.api);
+         ASSERT_FALSE(s.List("p/*.*").empty());
+         ASSERT_FALSE(s.List("p/sub/*.*").empty());
+       }
+       fs::rename(s.tree.Path("p/sub"), s.tree.Path("p/moved"));
+       EXPECT_TRUE(s.List("p/sub/deeper/*.*").empty());
+       EXPECT_TRUE(s.List("p/sub/*.*").empty());
+       EXPECT_EQ(s.List("p/moved/deeper/*.*"), (Names{".", "..", "y"}));
      }},
     // Opened from its parent, a link below is still not entered.
     {"AWalkFromParentsEntersNoLink", Links({{"p/sub/linked", "elsewhere"}}),
