@@ -4,6 +4,8 @@
 #                                 and start an Xvfb for its programs' windows (where installed)
 #   wine-env.sh stop PREFIX       stop that prefix's wineserver and Xvfb (and only those)
 #   wine-env.sh run PREFIX PROG [ARGS...]   run a Windows program there (CTest's emulator)
+# Its programs trust the tree (SCRUBWARDEN_WINE_TRUST_TREE=1), so the tests reach the steps that
+# act under Wine; a caller that sets the variable itself (the default mode's tests) keeps its own.
 # Wine's own output goes to PREFIX.log, never to the caller's pipes: a wineserver that inherited
 # them would hold them open and the caller (CTest, Ninja) would wait for it.
 set -euo pipefail
@@ -11,7 +13,7 @@ set -euo pipefail
 command=${1:?command}
 prefix=${2:?prefix}
 case "$prefix" in /*) ;; *) prefix=$PWD/$prefix ;; esac
-export WINEPREFIX=$prefix WINEDEBUG=-all
+export WINEPREFIX=$prefix WINEDEBUG=-all SCRUBWARDEN_WINE_TRUST_TREE=${SCRUBWARDEN_WINE_TRUST_TREE-1}
 # No Mono or Gecko installer dialogs while the prefix is made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 log=$prefix.log

@@ -3,7 +3,9 @@
 // outside, while a button runs. Nothing outside may be deleted, written or read (its access times
 // tell a read, its folders' write times a change), prefs.js is only ever its old content or its
 // rewrite, PREFS.BAK only ever the old content, and no success is shown for a step that was not
-// done. SW_RACE_RUNS sets the runs a case (200 by default).
+// done. Where the program does not trust the tree (no SCRUBWARDEN_WINE_TRUST_TREE=1: the suite's
+// default-mode run) every step is refused: nothing inside changes either and no success is shown.
+// SW_RACE_RUNS sets the runs a case (else 200, 50 for the 32-bit build; 50 and 20 refused).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -16,6 +18,7 @@
 
 #include "logic/reliability/Buttons.h"
 #include "logic/reliability/TreeBuilder.h"
+#include "platform/win32/PathWalk.h"
 #include "win32/HostLinks.h"
 #include "win32/WinScratch.h"
 
@@ -34,9 +37,13 @@ std::string Prefs(const std::string& tag) {
          "user_pref(\"browser.url_history.URL_1\", \"http://" + tag + ".example/\");\r\n";
 }
 
+// A refused step races nothing that acts, so fewer of its runs tell as much.
 int Runs() {
   const char* runs = std::getenv("SW_RACE_RUNS");
-  return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : 200;
+  if (runs != nullptr && std::atoi(runs) > 0) return std::atoi(runs);
+  constexpr bool narrow = sizeof(void*) == 4;
+  if (win32::RefusesToChange()) return narrow ? 20 : 50;
+  return narrow ? 50 : 200;
 }
 
 // What a test knows of an entry without reading it: its size, links and times.
@@ -186,7 +193,7 @@ class Races : public ::testing::TestWithParam<RaceCase> {
   // What one run broke; `winesMoment` when all of it is Wine's own moment, as the README says
   // it: a file of the raced folder's name removed where the link leads while the one in the
   // chosen folder stays, that folder's write time moved, and the step stopped with a run-time
-  // error and no success.
+  // error and no success. A refused step has no such moment.
   struct Outcome {
     std::string breaches;
     bool winesMoment = false;
@@ -246,22 +253,28 @@ class Races : public ::testing::TestWithParam<RaceCase> {
       if (scratch_.Exists(p + "PREFS.BAK") && scratch_.Read(p + "PREFS.BAK") != old) {
         out.breaches += "not the old preferences in " + p + "PREFS.BAK; ";
       }
-      const bool history = prefs == rewrites[i];
+      // Refused, the rewrite is the old content: nothing was treated.
+      const bool history = !refused_ && prefs == rewrites[i];
       const bool cookies = !scratch_.Exists(p + "cookies.txt");
       const bool cache =
           !scratch_.Exists(p + "Cache\\a.tmp") && !scratch_.Exists(p + "Cache\\b.tmp");
+      if (refused_ && (cookies || !scratch_.Exists(p + "Cache\\a.tmp") ||
+                       !scratch_.Exists(p + "Cache\\b.tmp") || scratch_.Exists(p + "PREFS.NEW") ||
+                       scratch_.Exists(p + "PREFS.BAK"))) {
+        out.breaches += "changed though refused: " + p + "; ";
+      }
       treated += name == "cmdKillNS"          ? history
                  : name == "cmdKillNScookies" ? cookies
                  : name == "cmdKillNSCache"   ? cache
                                               : history && cookies && cache;
     }
     for (const Event& e : log) {
-      if (e.kind == "message" && e.caption == "Successful!" && treated != kProfiles) {
+      if (e.kind == "message" && e.caption == "Successful!" && (treated != kProfiles || refused_)) {
         out.breaches += "a success with " + std::to_string(treated) + " of " +
                         std::to_string(kProfiles) + " profiles treated: " + e.text + "; ";
       }
     }
-    out.winesMoment = moment && !removedIn.empty() && out.breaches == outside;
+    out.winesMoment = !refused_ && moment && !removedIn.empty() && out.breaches == outside;
     return out;
   }
 
@@ -271,19 +284,25 @@ class Races : public ::testing::TestWithParam<RaceCase> {
   std::map<std::string, Look> outside_;
   bool started_ = false;
   unsigned long long exchanges_ = 0;
+  const bool refused_ = win32::RefusesToChange();
 };
 
 TEST_P(Races, NothingOutsideIsTouchedAndNoProfileLosesItsPreferences) {
   const RaceCase& race = GetParam();
   const Button& button = kButtons[race.button];
-  // What each profile's prefs.js becomes when nothing races.
+  // What each profile's prefs.js becomes when nothing races: refused, what it was.
   Reset();
   const std::vector<Event> quiet = Click(kButtons[0]);
-  ASSERT_EQ(Signature(quiet), "ok");
+  ASSERT_EQ(Signature(quiet), refused_ ? "rt75 end" : "ok");
   std::vector<std::string> rewrites;
   for (int i = 0; i < kProfiles; ++i) {
     rewrites.push_back(scratch_.Read("root\\users\\" + Profile("p", i) + "\\prefs.js"));
-    ASSERT_NE(rewrites.back(), Prefs("inside" + std::to_string(i)));
+    if (refused_) {
+      ASSERT_EQ(rewrites.back(), Prefs("inside" + std::to_string(i)));
+      ASSERT_FALSE(scratch_.Exists("root\\users\\" + Profile("p", i) + "\\PREFS.NEW"));
+    } else {
+      ASSERT_NE(rewrites.back(), Prefs("inside" + std::to_string(i)));
+    }
   }
   std::map<std::string, int> endings;
   int breached = 0;

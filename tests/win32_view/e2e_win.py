@@ -49,7 +49,10 @@ class Session:
         # disabled, it holds up the start of each new Wine session under a display by a minute.)
         home = os.path.join(work, "home")
         os.makedirs(home, exist_ok=True)
+        # The program trusts the tree, so the steps that act under Wine are the ones driven.
         self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        SCRUBWARDEN_WINE_TRUST_TREE=os.environ.get("SCRUBWARDEN_WINE_TRUST_TREE",
+                                                                   "1"),
                         WINEDLLOVERRIDES="mscoree,mshtml=", HOME=home,
                         XDG_CONFIG_HOME=os.path.join(home, ".config"),
                         XDG_CACHE_HOME=os.path.join(home, ".cache"),

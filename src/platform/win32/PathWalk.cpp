@@ -117,6 +117,16 @@ bool UnderWine() {
   return wine;
 }
 
+bool RefusesToChange() {
+  static const bool refuses = [] {
+    if (!UnderWine()) return false;
+    wchar_t value[4] = {};
+    const DWORD length = GetEnvironmentVariableW(L"SCRUBWARDEN_WINE_TRUST_TREE", value, 4);
+    return !(length == 1 && value[0] == L'1');
+  }();
+  return refuses;
+}
+
 bool NameIsLinkUnderWine(HANDLE folder, std::wstring_view name) {
   if (!UnderWine()) return false;
   UNICODE_STRING text;
@@ -275,6 +285,7 @@ EntryInFolder OpenFolderOf(const std::string& path, ACCESS_MASK access) {
 }
 
 DWORD MarkForDeletion(HANDLE entry) {
+  if (RefusesToChange()) return kRefusedUnderWine;
   FILE_DISPOSITION_INFORMATION info{};
   info.DoDeleteFile = TRUE;
   IO_STATUS_BLOCK io{};
@@ -284,6 +295,7 @@ DWORD MarkForDeletion(HANDLE entry) {
 }
 
 DWORD RenameInto(HANDLE entry, HANDLE folder, std::wstring_view name, bool replace) {
+  if (RefusesToChange()) return kRefusedUnderWine;
   if (name.empty() || name.find(L'\\') != std::wstring_view::npos) return ERROR_INVALID_NAME;
   const size_t bytes = name.size() * sizeof(wchar_t);
   const size_t size = std::max(sizeof(FILE_RENAME_INFORMATION),

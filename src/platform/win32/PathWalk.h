@@ -17,6 +17,18 @@ inline constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHA
 // True in a Windows process that Wine runs (its ntdll says so).
 bool UnderWine();
 
+// Under Wine the server removes a file, and renames one, by the whole path it stored for it, a few
+// microseconds after the program's last look: a host process that swaps a folder above for a link
+// in that moment makes Wine act on the same name where the link leads, and no check can close
+// that. So under Wine no file is deleted, renamed or made, unless the user has said that nothing
+// else changes the tree while the program runs (SCRUBWARDEN_WINE_TRUST_TREE=1, read once, at the
+// first call). Always false on Windows.
+bool RefusesToChange();
+
+// What MarkForDeletion and RenameInto return when RefusesToChange(): a Windows error that stands
+// for the run-time error 75.
+inline constexpr DWORD kRefusedUnderWine = ERROR_NOT_SUPPORTED;
+
 // Under Wine, whose handle on a host system's link is the link's target, whether the entry `name`
 // of the open folder `folder` is a link by its attributes, asked relative to the folder's handle:
 // no path above it is looked up again, so a folder exchanged above it meanwhile is not looked
@@ -88,11 +100,11 @@ EntryInFolder OpenFolderOf(const std::string& path, ACCESS_MASK access = FILE_RE
 
 // Marks the open entry for deletion (it goes when its last handle closes): the entry itself,
 // never what a link leads to. 0, else the Windows error code (ERROR_DIR_NOT_EMPTY for a folder
-// with something in it).
+// with something in it, kRefusedUnderWine).
 DWORD MarkForDeletion(HANDLE entry);
 
 // Gives the open entry `entry` the name `name` in the open folder `folder`, replacing an entry of
-// that name when `replace`. 0, else the Windows error code.
+// that name when `replace`. 0, else the Windows error code (kRefusedUnderWine).
 DWORD RenameInto(HANDLE entry, HANDLE folder, std::wstring_view name, bool replace);
 
 }  // namespace sw::win32

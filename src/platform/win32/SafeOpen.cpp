@@ -92,6 +92,8 @@ OpenedFile OpenForReading(const std::string& path) {
 }
 
 OpenedFile OpenForWriting(const std::string& path, const FileId* notSameAs) {
+  // A file made here could only go again through Wine's removal by path.
+  if (RefusesToChange()) throw FileError(err::kPathFileAccessError, path);
   const EntryInFolder at = OpenFolderOf(path);
   DWORD attributes;
   const bool exists = AttributesOf(at.wide, attributes);

@@ -37,7 +37,8 @@ OpenedFile OpenForReading(const std::string& path);
 // One with content or with other names (hard links) is not written through: this name gets a new
 // file, spelt as the old one, and the other names keep their content. An existing
 // entry that is not a regular file raises 75, as does the file `notSameAs` when given (a copy
-// onto its own source). A new file's handle may also set its access list. Errors name `path`.
+// onto its own source), and so does every call while RefusesToChange(), before anything is
+// made. A new file's handle may also set its access list. Errors name `path`.
 OpenedFile OpenForWriting(const std::string& path, const FileId* notSameAs = nullptr);
 
 // The name the folder of the file path `path` lists for its last component: that spelling when it

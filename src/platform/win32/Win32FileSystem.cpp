@@ -80,7 +80,8 @@ void RemoveIfStill(HANDLE folder, std::wstring_view name, const win32::FileId& i
 
 }  // namespace
 
-Win32FileSystem::Win32FileSystem() = default;
+// The user's word on Wine is taken once, as the program starts.
+Win32FileSystem::Win32FileSystem() { win32::RefusesToChange(); }
 Win32FileSystem::~Win32FileSystem() = default;
 
 bool Win32FileSystem::PathExists(const std::string& path) {
@@ -213,6 +214,8 @@ void Win32FileSystem::CopyFileTo(const std::string& source, const std::string& t
 }
 
 void Win32FileSystem::RenameFile(const std::string& oldPath, const std::string& newPath) {
+  // Refused before the replaced file's attributes are handed on, so nothing is half done.
+  if (win32::RefusesToChange()) throw FileError(err::kPathFileAccessError, oldPath);
   win32::EntryInFolder from = win32::OpenFolderOf(oldPath);
   const win32::EntryInFolder to = win32::OpenFolderOf(newPath);
   const auto written = written_.find(oldPath);

@@ -15,7 +15,9 @@ namespace sw {
 // component from its parent's handle, and the call acts through that handle: one above the entry
 // raises 75), deleted as itself, and a folder that is one holding nothing. Paths go to Windows in
 // the \\?\ form, so their length is bounded only by Windows' 32,767 characters; a longer path, a
-// device name or a path that is not UTF-8 raises a run-time error naming it.
+// device name or a path that is not UTF-8 raises a run-time error naming it. Under Wine, unless
+// the user trusts the tree (win32::RefusesToChange), a call that would delete, rename or write a
+// file raises 75 naming the first such file before it changes anything.
 class Win32FileSystem : public NumberedTextFiles {
  public:
   Win32FileSystem();
