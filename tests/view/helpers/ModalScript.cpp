@@ -140,18 +140,24 @@ void DoubleClickEntry(QFileDialog& dialog, const QString& entry) {
     }
     return found.isValid() && list->visualRect(found).isValid();
   };
-  if (!QTest::qWaitFor(look, 5000)) {
-    dialog.reject();
-    return;
-  }
-  const QPoint at = list->visualRect(found).center();
   const QDir before = dialog.directory();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-  // On a busy machine the move lands after the double click returns; what the dialog does on
-  // arriving (queued) must run before the next step looks at it.
-  if (QTest::qWaitFor([&] { return dialog.directory() != before; }, 5000)) {
-    QCoreApplication::processEvents();
+  // Entries still arriving may move the one asked for between its look and the click, which then
+  // lands on another: a person would double-click it again, and so does the test.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    found = QModelIndex();
+    if (!QTest::qWaitFor(look, 5000)) {
+      dialog.reject();
+      return;
+    }
+    const QPoint at = list->visualRect(found).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    // On a busy machine the move lands after the double click returns; what the dialog does on
+    // arriving (queued) must run before the next step looks at it.
+    if (QTest::qWaitFor([&] { return dialog.directory() != before; }, 5000)) {
+      QCoreApplication::processEvents();
+      return;
+    }
   }
 }
 
